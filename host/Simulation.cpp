@@ -531,6 +531,7 @@ void Simulation::FlushLog() {
     }
     for (; logCursor_ < log.size(); ++logCursor_) {
         const LogEntry& e = log[logCursor_];
+        if (options_.trace) Emit({{"type", "protocol"}, {"line", battle_.Describe(e)}});
         if (e.kind == LogKind::Message) {
             const Message& m = battle_.Messages()[e.index];
             nlohmann::json f{{"type", "message"}, {"kind", m.kind}, {"kind_name", MessageKindName(m.kind)},

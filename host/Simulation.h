@@ -95,6 +95,10 @@ struct PlayOptions {
     std::optional<int> disengageAt;          // the player's team leaves at this second
     int maxTime = 1800;                      // then the player's team leaves
     std::optional<int> askAnswer;            // REQ_ASK answer; default a seeded 0 or 1
+    // Also report every entry of the contract's log (calls, events,
+    // requests with all their fields, creations, messages, random draws)
+    // as a "protocol" fact, in the order they happened.
+    bool trace = false;
 };
 
 struct BattleOutcome {

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 1000000));
     playCmd->add_option("--ask", play.play.askAnswer, "The answer to every question the plug-in asks");
     playCmd->add_flag("--json", play.json, "JSON Lines: one event per line");
+    playCmd->add_flag("--trace", play.play.trace,
+                      "Also show every call, event, request, creation, message and random draw of the contract");
 
     scrhost::CampaignRequest campaign;
     auto* campaignCmd = app.add_subcommand("campaign", "Plays a mission and the missions it names, in its folder");

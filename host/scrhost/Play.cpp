@@ -117,6 +117,8 @@ std::string FormatFact(const json& f) {
         o << "map cell " << Cell(f["cell"]) << " = '" << Str(f, "char") << "'";
     } else if (type == "next_script_set") {
         o << "next script named: " << Str(f, "name");
+    } else if (type == "protocol") {
+        o << "  > " << Str(f, "line");
     } else if (type == "skipped") {
         o << "event file line " << f["line"] << " (" << Str(f, "event") << ") skipped: " << Str(f, "why");
     } else if (type == "end") {
