@@ -1,17 +1,18 @@
 #include "BattleState.h"
 
-#include "MissionHooks.h"
-
-BattleState::BattleState() {
-    for (int& race : races_) race = -1;
+BattleState::BattleState(MissionText& text, MapReader& map, Ship*& playerShip) {
+    context_.text = &text;
+    context_.map = &map;
+    context_.playerShip = &playerShip;
+    for (int& race : races_) race = NO_RACE;
 }
 
-static bool ValidTeam(int index) { return index >= 0 && index < kTeamCount; }
+static bool ValidTeam(int index) { return index >= 0 && index < TEAM_COUNT; }
 
 Team* BattleState::GetTeam(int index) {
     if (!ValidTeam(index)) return nullptr;
     auto& slot = teams_[index];
-    if (!slot) slot = std::make_unique<Team>(index, races_[index]);
+    if (!slot) slot = std::make_unique<Team>(index, races_[index], context_);
     return slot.get();
 }
 
@@ -39,6 +40,13 @@ Ship* BattleState::FindShip(HostHandle handle) const {
     return nullptr;
 }
 
+Ship* BattleState::FindTagged(int tag) const {
+    for (const auto& team : teams_)
+        if (team)
+            if (Ship* ship = team->FindByTag(tag)) return ship;
+    return nullptr;
+}
+
 void BattleState::SetRelation(int a, int b, int relation, int relation2, float factor, bool bothWays) {
     if (!ValidTeam(a) || !ValidTeam(b)) return;
     GetTeam(a)->SetRelation(b, relation, relation2, factor);
@@ -50,33 +58,9 @@ int BattleState::GetRelation(int a, int b) const {
     return team == nullptr ? 0 : team->GetRelation(b);
 }
 
-void BattleState::SetPrestige(int p0, int p1, int p2, int p3, int p4) {
-    prestige_[0] = p0;
-    prestige_[1] = p1;
-    prestige_[2] = p2;
-    prestige_[3] = p3;
-    prestige_[4] = p4;
-}
-
-int BattleState::GetPrestige(int level) const {
-    return (level >= 0 && level < kOutcomeLevels) ? prestige_[level] : 0;
-}
-
-void BattleState::AddEndMessage(int textIndex) {
-    if (endMessageCount_ < kMaxEndMessages) endMessages_[endMessageCount_++] = textIndex;
-}
-
-int BattleState::GetEndMessage(int i) const {
-    return (i >= 0 && i < kMaxEndMessages) ? endMessages_[i] : 0;
-}
-
-static tString* TextOf(int index) {
-    MissionHooks* mission = Link().mission;
-    return mission == nullptr ? nullptr : &mission->Text()[index];
-}
-
 void BattleState::ShowMessage(int textIndex, int kind, const Ship* unit) {
-    if (tString* text = TextOf(textIndex)) Link().Message(*text, kind, unit != nullptr ? unit->GetHandle() : 0);
+    if (context_.host == nullptr) return;
+    if (tString* text = Text(textIndex)) context_.host->Message(*text, kind, unit != nullptr ? unit->GetHandle() : 0);
 }
 
 void BattleState::PlaySound(int number) {
@@ -84,7 +68,7 @@ void BattleState::PlaySound(int number) {
     request.code = REQ_PLAY_SOUND;
     request.first = number;
     request.second = 0;
-    Link().Request(request);
+    context_.Request(request);
 }
 
 void BattleState::SetTimer(int timer, int duration) {
@@ -92,32 +76,32 @@ void BattleState::SetTimer(int timer, int duration) {
     request.code = REQ_SET_TIMER;
     request.first = duration;
     request.second = timer;
-    Link().Request(request);
+    context_.Request(request);
 }
 
 int BattleState::GetDifficulty() {
     HostRequest request;
     request.code = REQ_GET_DIFFICULTY;
-    Link().Request(request);
+    context_.Request(request);
     return static_cast<int>(request.third);
 }
 
 void BattleState::SetNextScript(int textIndex) {
     HostRequest request;
     request.code = REQ_NEXT_SCRIPT;
-    if (tString* text = TextOf(textIndex)) request.text = *text;
-    Link().Request(request);
+    if (tString* text = Text(textIndex)) request.text = *text;
+    context_.Request(request);
 }
 
 void BattleState::Mark(int flag, int column, int row) {
     HostRequest request;
     request.code = REQ_MARK;
-    request.unit = -1;
+    request.unit = MARK_AT_CELL;
     request.first = flag & 0xFF;
     request.column = column - 1;
     request.row = row - 1;
     request.name = nullptr;
-    Link().Request(request);
+    context_.Request(request);
 }
 
 void BattleState::SetMapCell(int character, int column, int row) {
@@ -126,22 +110,24 @@ void BattleState::SetMapCell(int character, int column, int row) {
     request.first = character & 0xFF;
     request.column = column - 1;
     request.row = row - 1;
-    Link().Request(request);
+    context_.Request(request);
 }
 
 int BattleState::Ask(int textIndex, int answersIndex) {
     HostRequest request;
     request.code = REQ_ASK;
-    if (tString* question = TextOf(textIndex)) {
+    if (tString* question = Text(textIndex)) {
         request.text = *question;
         request.text.Append("^");
-        request.text.Append(*TextOf(answersIndex));
+        request.text.Append(*Text(answersIndex));
     }
-    Link().Request(request);
+    context_.Request(request);
     return request.first;
 }
 
-int BattleState::Random(int low, int high) { return Link().Random(low, high); }
+int BattleState::Random(int low, int high) {
+    return context_.host != nullptr ? context_.host->Random(low, high) : low;
+}
 
 int BattleState::CheckOutcome(int playerTeam, const Ship* playerShip, int enemyTeam) {
     int t = playerTeam;
@@ -153,19 +139,19 @@ int BattleState::CheckOutcome(int playerTeam, const Ship* playerShip, int enemyT
         if (enemy != nullptr && enemy->CountActive() > 0) return 0;
     }
     const Team* team = GetTeam(t);
-    const int s = team != nullptr ? team->Status() : 1;
+    const int s = team != nullptr ? team->Status() : TEAM_BEATEN;
     if (t == playerTeam) {
         switch (s) {
-            case 1: return RESULT_PLAYER_DESTROYED;
-            case 2: return RESULT_PLAYER_CAPTURED;
-            case 4: return RESULT_PLAYER_DISABLED;
+            case TEAM_BEATEN: return RESULT_PLAYER_DESTROYED;
+            case TEAM_CAPTURED: return RESULT_PLAYER_CAPTURED;
+            case TEAM_DISABLED: return RESULT_PLAYER_DISABLED;
             default: return RESULT_PLAYER_LEFT;
         }
     }
     switch (s) {
-        case 1: return RESULT_DESTROYED;
-        case 2: return RESULT_CAPTURED;
-        case 4: return RESULT_DISABLED;
+        case TEAM_BEATEN: return RESULT_DESTROYED;
+        case TEAM_CAPTURED: return RESULT_CAPTURED;
+        case TEAM_DISABLED: return RESULT_DISABLED;
         default: return RESULT_OPPONENT_OTHER;
     }
 }

@@ -1,43 +1,42 @@
-// BattleState: the teams, races, relations, prestige and end texts of one
-// battle, the standard end test and scoring, and the battle-wide requests.
+// BattleState: the teams, races and relations of one battle, its outcome,
+// the standard end test and scoring, and the battle-wide requests.
 #pragma once
 
 #include <memory>
 
+#include "Outcome.h"
 #include "Team.h"
-
-inline constexpr int kOutcomeLevels = 5;
-inline constexpr int kMaxEndMessages = 10;
-// outcomeLevel before any rated outcome.
-inline constexpr int kNotRated = 5;
 
 class BattleState {
 public:
-    BattleState();
+    // The texts requests carry, the map reader for by-cell markers, and
+    // the slot Ship::TakeCommand fills; the host's callbacks come with
+    // Connect.
+    BattleState(MissionText& text, MapReader& map, Ship*& playerShip);
+    void Connect(const HostLink& host) { context_.host = &host; }
 
     // The team of that index, created on first use with the race set for
     // it; null for an index outside 0..19.
     Team* GetTeam(int index);
     Team* PeekTeam(int index) const;  // without creating it
     void SetTeamRace(int team, int race);
-    bool TeamHasLeft(int index);
+    bool TeamHasLeft(int index);      // creates the team
     bool AllRegistered() const;
     Ship* FindShip(HostHandle handle) const;
+    // The first unit of teams 0 to 19 with the mission's tag, or null.
+    Ship* FindTagged(int tag) const;
 
     // Relations. Indexes outside 0..19 change and send nothing.
     void SetRelation(int a, int b, int relation, int relation2, float factor, bool bothWays);
     int GetRelation(int a, int b) const;
 
-    // Prestige for outcome levels 0..4 and the end-of-mission texts.
-    void SetPrestige(int p0, int p1, int p2, int p3, int p4);
-    int GetPrestige(int level) const;
-    void AddEndMessage(int textIndex);
-    void ClearEndMessages() { endMessageCount_ = 0; }
-    int GetEndMessage(int i) const;
-    int GetEndMessageCount() const { return endMessageCount_; }
+    // Prestige and end texts, kept by the outcome.
+    void SetPrestige(int p0, int p1, int p2, int p3, int p4) { outcome.SetPrestige(p0, p1, p2, p3, p4); }
+    int GetPrestige(int level) const { return outcome.GetPrestige(level); }
+    void AddEndMessage(int textIndex) { outcome.AddEndMessage(textIndex); }
 
     // Battle-wide requests.
-    void ShowMessage(int textIndex, int kind, const Ship* unit);
+    void ShowMessage(int textIndex, int kind = MSG_SHORT, const Ship* unit = nullptr);
     void PlaySound(int number);
     void SetTimer(int timer, int duration);
     int GetDifficulty();
@@ -47,19 +46,17 @@ public:
     int Ask(int textIndex, int answersIndex);
     int Random(int low, int high);
 
-    // The standard end test (needs the mission for the player's team,
-    // ship and opponent).
+    // The standard end test.
     int CheckOutcome(int playerTeam, const Ship* playerShip, int enemyTeam);
     // Level 0..4 for the ratio value / base.
     static int RatioLevel(int value, int base);
 
-    bool ended = false;
-    int lastResult = 0;
+    Outcome outcome;
 
 private:
-    int prestige_[kOutcomeLevels] = {};
-    std::unique_ptr<Team> teams_[kTeamCount];
-    int races_[kTeamCount];
-    int endMessages_[kMaxEndMessages] = {};
-    int endMessageCount_ = 0;
+    tString* Text(int index) { return context_.text != nullptr ? &(*context_.text)[index] : nullptr; }
+
+    UnitContext context_;
+    std::unique_ptr<Team> teams_[TEAM_COUNT];
+    int races_[TEAM_COUNT];
 };

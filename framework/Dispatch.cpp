@@ -7,7 +7,7 @@ namespace {
 bool ArgumentIsValue1(int code) {
     switch (code) {
         case EV_CAPTURED: case EV_ARRIVED: case EV_MENU: case EV_HIT: case EV_512: case EV_PROBE:
-        case EV_ORBIT_ENTER: case EV_ORBIT_LEAVE: case 8192: case 0x4000: case 0x10000: case 0x20000:
+        case EV_ORBIT_ENTER: case EV_ORBIT_LEAVE: case EV_8192: case EV_16384: case EV_65536: case EV_131072:
         case EV_PLAYER_SHIP:
             return true;
         default:
@@ -17,20 +17,21 @@ bool ArgumentIsValue1(int code) {
 
 bool NamesUnit(int code) { return code == EV_DESTROYED || code == EV_CAPTURED || code == EV_DISABLED; }
 
-constexpr int kTopBits = static_cast<int>(0xC0000000u);
-constexpr int kPlayerBeaten = 0x10000 | RESULT_PLAYER_DESTROYED | RESULT_PLAYER_CAPTURED;
+// An event carries exactly one code bit; anything else is malformed.
+bool OneBit(int code) {
+    const auto bits = static_cast<unsigned>(code);
+    return bits != 0 && (bits & (bits - 1)) == 0;
+}
 }  // namespace
 
 int MissionScript::Dispatch(const HostEvent& event) {
     MissionHooks& mission = Mission();
     BattleState& battle = mission.battle;
     const int code = event.code;
+    if (!OneBit(code)) return 0;
 
-    // An event carries exactly one code bit; anything else is malformed.
-    if (code == 0 || (code & (code - 1)) != 0) return 0;
-
-    // 1. The unit the event is about, if any; events about units this
-    // plug-in does not hold are dropped.
+    // The unit the event is about, if any; events about units this plug-in
+    // does not hold are dropped.
     Ship* unit = nullptr;
     if (event.team < NO_UNIT_TEAM) {
         if (const Team* team = battle.PeekTeam(event.team)) unit = team->FindByHandle(event.unit);
@@ -39,9 +40,9 @@ int MissionScript::Dispatch(const HostEvent& event) {
     } else if (NamesUnit(code)) {
         return 0;  // a unit event without a unit
     }
-    if (code == EV_TEAM_LEFT && (event.unit < 0 || event.unit >= kTeamCount)) return 0;
+    if (code == EV_TEAM_LEFT && (event.unit < 0 || event.unit >= TEAM_COUNT)) return 0;
 
-    // 2. The framework's own action.
+    // The framework's own action.
     switch (code) {
         case EV_DESTROYED:
             unit->SetStatus(DESTROYED, true);
@@ -67,62 +68,32 @@ int MissionScript::Dispatch(const HostEvent& event) {
             break;
     }
 
-    // 3. A watched event is reported once: the mission watches it again
-    // if it wants more.
+    // A watched event is reported once: the mission watches it again if it
+    // wants more.
     if (unit != nullptr && (unit->GetEventMask() & code) != 0) unit->SetEventMask(unit->GetEventMask() & ~code);
 
-    // 4. The event's fields, readable by the hooks.
-    mission.eventArg = static_cast<int>(event.unit);
-    mission.eventValue1 = event.value1;
-    mission.eventValue2 = event.value2;
-    mission.eventValue3 = event.value3;
-    mission.eventValue4 = event.value4;
-    if (ArgumentIsValue1(code)) mission.eventArg = event.value1;
-
-    // 5. After the end only kills still reach the mission.
+    // After the end only kills still reach the mission.
     int result = 0;
-    if (!battle.ended || code == EV_DESTROYED) result = mission.HandleEvent(unit, code);
+    if (!battle.outcome.Ended() || code == EV_DESTROYED) {
+        const Event seen{code,          unit,         ArgumentIsValue1(code) ? event.value1 : static_cast<int>(event.unit),
+                         event.value1,  event.value2, event.value3,
+                         event.value4};
+        result = mission.Handle(seen);
+    }
 
-    // 6. A captured unit now belongs to its new team.
+    // A captured unit now belongs to its new team.
     if (code == EV_CAPTURED) {
         unit->SetTeam(event.value1);
         unit->WatchEvents(EV_CAPTURED);
     }
 
-    // 7.
+    const bool playerLeft = battle.TeamHasLeft(mission.playerTeam);
     if (result == 0) {
-        if (!battle.TeamHasLeft(mission.playerTeam)) return 0;
+        if (!playerLeft) return 0;
         result = RESULT_PLAYER_LEFT;
     }
-
-    // 8. One opponent-side result may be followed by one player-side result.
-    if (battle.ended) {
-        if ((result & RESULT_OPPONENT_MASK) == 0 && (battle.lastResult & RESULT_OPPONENT_MASK) != 0)
-            battle.ended = false;
-        else
-            result = 0;
-        if (battle.ended) {
-            battle.Mark(0, 0, 0);
-            return 0;
-        }
-    }
-
-    // 9. Rate and apply the outcome, unless the player's side was beaten.
-    battle.ClearEndMessages();
-    if ((result & kPlayerBeaten) == 0) {
-        if (battle.TeamHasLeft(mission.playerTeam)) {
-            outcomeLevel = 4;
-        } else {
-            outcomeLevel = mission.RateOutcome();
-            if ((result & ~kTopBits) == RESULT_PLAYER_DISABLED && outcomeLevel <= 1)
-                result = (result & kTopBits) | RESULT_OPPONENT_OTHER;
-        }
-        mission.ApplyOutcome(outcomeLevel);
-    }
-
-    // 10.
-    battle.lastResult = result;
-    battle.ended = true;
+    result = battle.outcome.Settle(
+        result, playerLeft, [&] { return mission.RateOutcome(); }, [&](int level) { mission.ApplyOutcome(level); });
     battle.Mark(0, 0, 0);
     return result;
 }

@@ -3,14 +3,37 @@
 // Everything the host and a plug-in exchange is in this one header: the
 // script interface the host drives (seventeen operations in slot order),
 // the four callbacks the host installs, the fixed records, and every
-// request and event code. Both sides include it: the plug-in with its
-// own string class (tString), the stand-in host with TStringLayout, a
-// plain view of the same 40 bytes.
+// request, event, result and argument code. Both sides include it: the
+// plug-in with its own string class (tString), the stand-in host with
+// TStringLayout, a plain view of the same 40 bytes.
 //
 // The reference ABI is 32-bit x86: there every record has the exact size
 // and byte offsets checked at the bottom of this file. In a native 64-bit
 // build pointer-sized fields (pointers and host handles) widen and the
 // offsets move; nothing else changes.
+//
+// The order of the host's calls:
+//   1. ScriptEntry, then GetVersion (0), which must answer 57.
+//   2. The four callbacks: SetRequestFn (13), SetCreateUnitFn (14),
+//      SetMessageFn (15), SetRandomFn (16). Initialize, OnUnitCreated,
+//      OnEvent and Finish may call them, so they come first.
+//   3. GetSettings (10) at any time, with a record whose first field is
+//      the float 6.0.
+//   4. Initialize (1) once, with the host's setup: the plug-in asks for its
+//      units through the create-unit callback and writes its picks, map
+//      and title into the setup record.
+//   5. The host reads the map (RewindMap 4, then NextMapLine 5 until null)
+//      and places the units; OnUnitCreated (2) for each placed unit. The
+//      call that binds the last of the plug-in's units configures the
+//      mission and answers true.
+//   6. OnEvent (3) for each event, until a non-zero result ends the battle
+//      (and for kills after it). Units created during the battle are
+//      placed and reported with OnUnitCreated as in 5.
+//   7. After the battle: GetEndMessageCount (7), GetEndMessage (8),
+//      GetScore (9) for prestige and the outcome level, GetBriefing (6)
+//      whenever it likes, then Finish (11); the next script is the one
+//      named by the last REQ_NEXT_SCRIPT.
+//   8. Unload. One load serves one battle.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +54,9 @@ inline constexpr float SETTINGS_VERSION = 6.0f;
 // Request codes (HostRequest::code). "unit" is HostRequest::unit.
 
 // Range between unit and the unit whose handle is in `second`; `first` =
-// 512. Result: float in `value`.
+// QUERY_RANGE. Result: float in `value`.
 inline constexpr int REQ_QUERY = 1;
-// Set attribute `first` of unit to `value` (29 = 100 then 70 = 5000 destroys).
+// Set attribute `first` of unit to `value` (ATTR_... below).
 inline constexpr int REQ_SET_ATTRIBUTE = 2;
 // Menu entry: `first` = text index or -1 to remove, `second` = slot,
 // `third` = flag byte, `text` = the entry's text (empty on removal).
@@ -93,6 +116,10 @@ inline constexpr int EV_512 = 512;           // host event 512
 inline constexpr int EV_PROBE = 1024;        // probe launched
 inline constexpr int EV_ORBIT_ENTER = 2048;  // standard orbit entered
 inline constexpr int EV_ORBIT_LEAVE = 4096;  // standard orbit left
+inline constexpr int EV_8192 = 8192;         // meaning unknown; its argument is value1
+inline constexpr int EV_16384 = 0x4000;      // meaning unknown; its argument is value1
+inline constexpr int EV_65536 = 0x10000;     // meaning unknown; its argument is value1
+inline constexpr int EV_131072 = 0x20000;    // meaning unknown; its argument is value1
 inline constexpr int EV_PLAYER_SHIP = 0x40000;  // the player now commands unit value1
 inline constexpr int EV_TEAM_LEFT = 0x100000;   // team (unit field) left the battle
 
@@ -119,9 +146,70 @@ inline constexpr int RESULT_DISABLED = 4;           // opponent beaten, a unit d
 inline constexpr int RESULT_OPPONENT_OTHER = 8;     // opponent left, or a mission's own end
 inline constexpr int RESULT_PLAYER_DISABLED = 256;  // player beaten, a unit disabled
 inline constexpr int RESULT_PLAYER_LEFT = 4096;     // player's team left the battle
-inline constexpr int RESULT_PLAYER_DESTROYED = 0x20000;
-inline constexpr int RESULT_PLAYER_CAPTURED = 0x40000;
+inline constexpr int RESULT_65536 = 0x10000;        // player side, meaning unknown: not rated
+inline constexpr int RESULT_PLAYER_DESTROYED = 0x20000;  // player beaten outright: not rated
+inline constexpr int RESULT_PLAYER_CAPTURED = 0x40000;   // player beaten, a unit captured: not rated
 inline constexpr int RESULT_OPPONENT_MASK = 1 | 2 | 4 | 8;
+// Results with any of these get no outcome level and no end texts.
+inline constexpr int RESULT_UNRATED_MASK = RESULT_65536 | RESULT_PLAYER_DESTROYED | RESULT_PLAYER_CAPTURED;
+// The two top bits a result may carry; meaning unknown. They are kept when
+// a rated 256 is reported as 8.
+inline constexpr int RESULT_TOP_BITS = static_cast<int>(0xC0000000u);
+
+// ---------------------------------------------------------------------------
+// Argument values of requests. What they do is the host's; the plug-ins
+// pass them through.
+
+inline constexpr int QUERY_RANGE = 512;       // REQ_QUERY `first`: the range between two units
+inline constexpr int ORDER_TARGET = 0;        // REQ_ORDER `first`: an order towards a target unit
+inline constexpr int ORDER_WITHDRAW = 2;      // REQ_ORDER `first`: withdraw the unit
+inline constexpr int ORDER_ATTACK = 7;        // order code of the missions' pairing towards a target
+inline constexpr int ORDER_3 = 3;             // the other order code the missions give; meaning unknown
+inline constexpr int COMMAND_PLAYER = -1;     // REQ_TAKE_COMMAND `first`; meaning unknown
+inline constexpr int LEVEL_UNIT = 0;          // REQ_SET_LEVEL `first`: the unit's level
+inline constexpr int LEVEL_ALL = -1;          // REQ_SET_LEVEL `first`: every level of the unit
+inline constexpr int MENU_REMOVE = -1;        // REQ_MENU_ITEM `first`: take the slot's entry away
+inline constexpr int OFFICER_NAME = 6;        // REQ_OFFICER `second`: name the officer (`text`)
+inline constexpr int OFFICER_SLOTS = 6;       // REQ_OFFICER `first`: slots 0..5
+inline constexpr int MARK_UNIT = 1;           // REQ_MARK `first` of the unit form
+inline constexpr HostHandle MARK_AT_CELL = -1;  // REQ_MARK `unit` of the cell form
+inline constexpr float CONDITION_SCALE = 100.0f;  // REQ_GET_CONDITION `value` sent: percent
+inline constexpr int STOCK_GROUP = 1;         // REQ_SET_STOCK `first` of every mission
+
+// REQ_SET_ATTRIBUTE codes.
+inline constexpr int ATTR_29 = 29;            // meaning unknown; set to 100 before a destroying ATTR_DAMAGE
+inline constexpr int ATTR_SHIELDS = 68;       // 0.0 restores the unit's shields
+inline constexpr int ATTR_DAMAGE = 70;        // damage dealt to the unit; 5000 destroys it
+// The missions' way to destroy a unit: ATTR_29 = 100, then ATTR_DAMAGE = 5000.
+inline constexpr float DESTROY_ATTR_29 = 100.0f;
+inline constexpr float DESTROY_DAMAGE = 5000.0f;
+
+// Races are the host's numbers; the framework knows one of them: a viewer
+// of race 6 values a captured unit at five times its points (others twice)
+// and a disabled one at nothing (others half).
+inline constexpr int RACE_6 = 6;
+inline constexpr int NO_RACE = -1;            // a team the mission gave no race
+
+// Difficulty levels answered by REQ_GET_DIFFICULTY.
+inline constexpr int DIFFICULTY_EASY = 0;
+inline constexpr int DIFFICULTY_AVERAGE = 1;
+inline constexpr int DIFFICULTY_HARD = 2;
+
+// Map markers: a unit created with marker m stands on the cell holding the
+// character MARKER_BASE + m, its second cell on SECOND_MARKER_BASE + m.
+inline constexpr int MARKER_BASE = 70;
+inline constexpr int SECOND_MARKER_BASE = 102;
+// A setup unit's or group's marker with this bit set: the plug-in looks the
+// marker's cells up itself and creates the unit by cell.
+inline constexpr int MARKER_BY_CELL = static_cast<int>(0x80000000u);
+
+// Teams are 0..19.
+inline constexpr int TEAM_COUNT = 20;
+// Outcome levels are 0 (best) .. 4 (worst); GetScore(OUTCOME_LEVELS) answers
+// the level, NOT_RATED before any rated outcome.
+inline constexpr int OUTCOME_LEVELS = 5;
+inline constexpr int NOT_RATED = 5;
+inline constexpr int MAX_END_MESSAGES = 10;
 
 // ---------------------------------------------------------------------------
 // The string layout the host reads (40 bytes on the reference ABI). The
@@ -219,9 +307,11 @@ inline constexpr int SETUP_LIST2_SPACE = 15;
 inline constexpr int SETUP_LIST3_SPACE = 11;
 inline constexpr int SETUP_LIST12_END = 12;  // terminator of lists 1 and 2
 inline constexpr int SETUP_LIST3_END = 10;   // terminator of list 3
+inline constexpr int SETUP_LIST1_MASK = 127; // races allowed in the first pick
 inline constexpr int MAX_SETUP_UNITS = 3;
 inline constexpr int PLACEMENT_SLOTS = 6;
-inline constexpr int PLACEMENT_MODE_SLOTS = 4;
+inline constexpr int PLACEMENT_MODE_SLOTS = 4;  // placementMode: fan the setup units out by slot
+inline constexpr int SLOT_KIND_START = 2;    // a slot kind the setup units may start from; otherwise unknown
 
 // The host's setup of one battle, passed to Initialize (5280 bytes).
 struct MissionSetup {

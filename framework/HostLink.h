@@ -1,5 +1,5 @@
 // The plug-in's side of the contract: the contract's records instantiated
-// with tString, and the one link to the host every framework piece sends
+// with tString, and the host's four callbacks every framework piece sends
 // its requests through.
 #pragma once
 
@@ -14,22 +14,16 @@ using CreateUnitFn = BasicCallbacks<tString>::CreateUnitFn;
 using MessageFn = BasicCallbacks<tString>::MessageFn;
 using RandomFn = BasicCallbacks<tString>::RandomFn;
 
-class MissionHooks;
-class MissionText;
-class MissionMap;
-
-// One per plug-in. A callback the host never installed is never called:
-// the request is dropped (its results read as sent, 0 for queries) and a
-// random draw answers its low bound.
+// The four callbacks the host installs (script operations 13 to 16). One
+// per plug-in, owned by the script object. A callback the host never
+// installed is never called: the request is dropped (its results read as
+// sent, 0 for queries), nothing is created, the message is not shown, and
+// a random draw answers its low bound.
 struct HostLink {
     RequestFn requestFn = nullptr;
     CreateUnitFn createUnitFn = nullptr;
     MessageFn messageFn = nullptr;
     RandomFn randomFn = nullptr;
-
-    MissionHooks* mission = nullptr;  // the mission the hooks run on
-    int mapCursor = 0;                // shared by the host's reader and the framework
-    int mapIndex = 0;                 // the chosen map
 
     // False when the host has no request callback: nothing was sent and a
     // query answers 0.
@@ -49,5 +43,3 @@ struct HostLink {
     }
     int Random(int low, int high) const { return randomFn != nullptr ? randomFn(low, high) : low; }
 };
-
-HostLink& Link();

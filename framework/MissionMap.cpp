@@ -19,26 +19,26 @@ const char* MissionMap::NextLine(int& cursor) const {
     return line;
 }
 
-bool MissionMap::Find(int index, int& cursor) const {
-    cursor = 0;
-    const char* name = Name(index);
+bool MapReader::Find(int index) {
+    Rewind();
+    const char* name = map_.Name(index);
     if (name == nullptr) return false;
     const tString wanted(name);
-    while (const char* line = NextLine(cursor)) {
+    while (const char* line = NextLine()) {
         if (line[0] == '/' && line[1] == '/' && tString(line).Find(wanted, 0) >= 0) return true;
     }
     return false;
 }
 
-bool MissionMap::FindMarker(int index, char c, int& column, int& row, int& cursor) const {
+bool MapReader::FindMarker(char c, int& column, int& row) {
     column = -1;
     row = -1;
-    if (!Find(index, cursor)) return false;
+    if (!Find(chosen_)) return false;
     // Characters are compared as signed bytes, so codes of 128 and above
     // never match a marker.
     if (static_cast<signed char>(c) < 0) return false;
     for (int r = 1;; ++r) {
-        const char* line = NextLine(cursor);
+        const char* line = NextLine();
         if (line == nullptr || line[0] == '/') return false;
         const char* p = line;
         while (*p == ' ') ++p;
@@ -57,4 +57,9 @@ bool MissionMap::FindMarker(int index, char c, int& column, int& row, int& curso
             }
         }
     }
+}
+
+void MapReader::MarkerCells(int m, int& column, int& row, int& column2, int& row2) {
+    FindMarker(MissionMap::MarkerChar(m), column, row);
+    FindMarker(MissionMap::SecondMarkerChar(m), column2, row2);
 }

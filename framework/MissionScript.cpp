@@ -2,7 +2,6 @@
 
 namespace {
 MissionScript script;
-HostLink theLink;
 
 // Runs one operation; an exception answers the operation's neutral value.
 template <class F, class R>
@@ -22,22 +21,25 @@ void Guard(F&& f) {
 }
 }  // namespace
 
-HostLink& Link() { return theLink; }
-
 extern "C" ScriptInterface* ScriptEntry() { return &script; }
 
 MissionHooks& MissionScript::Mission() {
     MissionHooks& mission = TheMission();
-    theLink.mission = &mission;
+    if (connected_ != &mission) {
+        mission.Connect(host_);
+        connected_ = &mission;
+    }
     return mission;
 }
 
 int MissionScript::GetVersion() { return SCRIPT_INTERFACE_VERSION; }
 
-void MissionScript::RewindMap() { theLink.mapCursor = 0; }
+void MissionScript::RewindMap() {
+    Guard([&] { Mission().Map().Rewind(); });
+}
 
 const char* MissionScript::NextMapLine() {
-    return Guard([&] { return Mission().Map().NextLine(theLink.mapCursor); }, static_cast<const char*>(nullptr));
+    return Guard([&] { return Mission().Map().NextLine(); }, static_cast<const char*>(nullptr));
 }
 
 tString* MissionScript::GetBriefing() {
@@ -45,18 +47,24 @@ tString* MissionScript::GetBriefing() {
 }
 
 int MissionScript::GetEndMessageCount() {
-    return Guard([&] { return Mission().battle.GetEndMessageCount(); }, 0);
+    return Guard([&] { return Mission().battle.outcome.GetEndMessageCount(); }, 0);
 }
 
 tString* MissionScript::GetEndMessage(int i) {
-    return Guard([&] { return &Mission().Text()[Mission().battle.GetEndMessage(i)]; }, static_cast<tString*>(nullptr));
+    return Guard(
+        [&] {
+            MissionHooks& mission = Mission();
+            return &mission.Text()[mission.battle.outcome.GetEndMessage(i)];
+        },
+        static_cast<tString*>(nullptr));
 }
 
 int MissionScript::GetScore(int i) {
     return Guard(
         [&] {
-            if (i >= 0 && i < kOutcomeLevels) return Mission().battle.GetPrestige(i);
-            return i == kOutcomeLevels ? outcomeLevel : 0;
+            const Outcome& outcome = Mission().battle.outcome;
+            if (i >= 0 && i < OUTCOME_LEVELS) return outcome.GetPrestige(i);
+            return i == OUTCOME_LEVELS ? outcome.Level() : 0;
         },
         0);
 }
@@ -79,10 +87,10 @@ int MissionScript::GetRelation(int teamA, int teamB) {
     return Guard([&] { return Mission().battle.GetRelation(teamA, teamB); }, 0);
 }
 
-void MissionScript::SetRequestFn(RequestFn fn) { theLink.requestFn = fn; }
-void MissionScript::SetCreateUnitFn(CreateUnitFn fn) { theLink.createUnitFn = fn; }
-void MissionScript::SetMessageFn(MessageFn fn) { theLink.messageFn = fn; }
-void MissionScript::SetRandomFn(RandomFn fn) { theLink.randomFn = fn; }
+void MissionScript::SetRequestFn(RequestFn fn) { host_.requestFn = fn; }
+void MissionScript::SetCreateUnitFn(CreateUnitFn fn) { host_.createUnitFn = fn; }
+void MissionScript::SetMessageFn(MessageFn fn) { host_.messageFn = fn; }
+void MissionScript::SetRandomFn(RandomFn fn) { host_.randomFn = fn; }
 
 void MissionScript::Initialize(MissionSetup* setup) {
     if (setup == nullptr) return;

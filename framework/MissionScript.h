@@ -29,20 +29,19 @@ public:
 
     bool setupDone = false;
     int briefingIndex = 0;
-    int outcomeLevel = 0;
+
+    // The mission (TheMission()), connected to the host's callbacks on
+    // first use.
+    MissionHooks& Mission();
 
 private:
-    MissionHooks& Mission();
     void InitializeBattle(MissionSetup& setup);
-    void PlaceSetupUnits(MissionSetup& setup);
+    void PlaceSetupUnits(MissionHooks& mission, MissionSetup& setup);
     bool BindUnit(int team, int unitId, HostHandle handle);
     int Dispatch(const HostEvent& event);
-};
 
-// The masked and the weighted random picks of Initialize. `space` is the
-// number of ints the list's field holds: a list without its terminator is
-// read no further.
-int PickFromList(const std::int32_t* list, int space, int mask);
-int PickWeighted(const std::int32_t* list, int space);
+    HostLink host_;
+    MissionHooks* connected_ = nullptr;
+};
 
 extern "C" __attribute__((visibility("default"))) ScriptInterface* ScriptEntry();

@@ -1,9 +1,8 @@
 #include "MissionText.h"
 
-MissionText::MissionText(std::initializer_list<const char*> texts)
+MissionText::MissionText(std::span<const char* const> texts)
     : count_(static_cast<int>(texts.size())), texts_(new tString[texts.size()]) {
-    int i = 0;
-    for (const char* t : texts) texts_[static_cast<std::size_t>(i++)] = tString(t);
+    for (std::size_t i = 0; i < texts.size(); ++i) texts_[i] = tString(texts[i]);
 }
 
 tString& MissionText::operator[](int i) {

@@ -1,4 +1,6 @@
 // Battle setup: Initialize and OnUnitCreated, and the random picks.
+#include "Setup.h"
+
 #include <algorithm>
 
 #include "MissionScript.h"
@@ -24,64 +26,62 @@ int FanOffset(int k) {
 }
 }  // namespace
 
-int PickFromList(const std::int32_t* list, int space, int mask) {
+int PickFromList(const HostLink& host, const std::int32_t* list, int space, int mask) {
     const int n = ListLength(list, space, SETUP_LIST12_END);
     if (n == 0) return SETUP_LIST12_END;
     const std::int32_t* firstAllowed = std::find_if(list, list + n, [&](int v) { return Allowed(v, mask); });
     if (firstAllowed == list + n) return list[0];
     int position = 0;
     for (int round = 0; round < kMaxPickRounds; ++round) {
-        if (Link().Random(1, 100) < 10) position = Link().Random(0, n - 1);
+        if (host.Random(1, 100) < 10) position = host.Random(0, n - 1);
         if (position >= 0 && position < n && Allowed(list[position], mask)) return list[position];
         position = 0;
     }
     return *firstAllowed;
 }
 
-int PickWeighted(const std::int32_t* list, int space) {
+int PickWeighted(const HostLink& host, const std::int32_t* list, int space) {
     const int n = ListLength(list, space, SETUP_LIST3_END);
-    if (Link().Random(1, 100) >= 75 || n == 0) return n == 0 ? SETUP_LIST3_END : list[0];
-    const int position = Link().Random(0, n - 1);
+    if (host.Random(1, 100) >= 75 || n == 0) return n == 0 ? SETUP_LIST3_END : list[0];
+    const int position = host.Random(0, n - 1);
     return (position >= 0 && position < n) ? list[position] : list[0];
 }
 
 void MissionScript::InitializeBattle(MissionSetup& setup) {
     MissionHooks& mission = Mission();
-    HostLink& link = Link();
 
     MissionSettings settings{};
     mission.FillSettings(settings);
 
     mission.playerTeam = setup.playerTeam;
-    setup.pick1 = PickFromList(setup.list1, SETUP_LIST1_SPACE, 127);
-    setup.pick2 = PickFromList(setup.list2, SETUP_LIST2_SPACE, settings.list2Mask);
-    setup.pick3 = PickWeighted(setup.list3, SETUP_LIST3_SPACE);
+    setup.pick1 = PickFromList(host_, setup.list1, SETUP_LIST1_SPACE, SETUP_LIST1_MASK);
+    setup.pick2 = PickFromList(host_, setup.list2, SETUP_LIST2_SPACE, settings.list2Mask);
+    setup.pick3 = PickWeighted(host_, setup.list3, SETUP_LIST3_SPACE);
     setup.title = settings.title;
     setup.settings128 = settings.field128;
 
+    MapReader& map = mission.Map();
     int mapIndex = mission.SetupBattle(setup) - 1;
     if (setup.mapOverride >= 0) mapIndex = setup.mapOverride;
-    if (mapIndex < 0 || mapIndex >= mission.Map().Count()) mapIndex = 0;
+    if (mapIndex < 0 || mapIndex >= map.Map().Count()) mapIndex = 0;
     setup.mapIndex = mapIndex;
-    setup.mapName = mission.Map().Name(mapIndex);
-    link.mapIndex = mapIndex;
-    RewindMap();
+    setup.mapName = map.Map().Name(mapIndex);
+    map.Choose(mapIndex);
+    map.Rewind();
 
-    outcomeLevel = kNotRated;
-    PlaceSetupUnits(setup);
+    mission.battle.outcome.Begin();
+    PlaceSetupUnits(mission, setup);
     mission.CreateUnits(0);
     briefingIndex = mission.GetBriefingIndex();
 }
 
-void MissionScript::PlaceSetupUnits(MissionSetup& setup) {
-    MissionHooks& mission = Mission();
-    HostLink& link = Link();
+void MissionScript::PlaceSetupUnits(MissionHooks& mission, MissionSetup& setup) {
     Team* team = mission.PlayerTeam();
 
     int k = 1;
     if (setup.placementMode == PLACEMENT_MODE_SLOTS) {
         for (int slot = 0; slot < PLACEMENT_SLOTS; ++slot) {
-            if (setup.slotKinds[slot] == 2 && setup.slotFlags[slot] != 0) {
+            if (setup.slotKinds[slot] == SLOT_KIND_START && setup.slotFlags[slot] != 0) {
                 k = 1 + slot;
                 break;
             }
@@ -104,16 +104,10 @@ void MissionScript::PlaceSetupUnits(MissionSetup& setup) {
             if (team != nullptr) team->CreateUnitAt(creation, unit.marker, unit.column, unit.row, unit.column2, unit.row2);
             continue;
         }
-        const bool byCell = (unit.marker & kMarkerByCell) != 0;
-        const int m = unit.marker & ~kMarkerByCell;
-        if (m != 0) {
-            const MissionMap& map = mission.Map();
-            map.FindMarker(link.mapIndex, MissionMap::MarkerChar(m), unit.column, unit.row, link.mapCursor);
-            map.FindMarker(link.mapIndex, MissionMap::SecondMarkerChar(m), unit.column2, unit.row2, link.mapCursor);
-            unit.marker = 0;
-        } else {
-            unit.marker = 0;
-        }
+        const bool byCell = (unit.marker & MARKER_BY_CELL) != 0;
+        const int m = unit.marker & ~MARKER_BY_CELL;
+        if (m != 0) mission.Map().MarkerCells(m, unit.column, unit.row, unit.column2, unit.row2);
+        unit.marker = 0;
         if (byCell && setup.placementMode == PLACEMENT_MODE_SLOTS) unit.row += FanOffset(k);
         if (j == 1) unit.column -= 1;
         if (j == 2) unit.column += 1;

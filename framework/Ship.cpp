@@ -1,8 +1,8 @@
-#include "MissionHooks.h"
-#include "Team.h"
+#include "Ship.h"
 
-Ship::Ship(const UnitSpec& creation, int team, int race)
-    : team_(team),
+Ship::Ship(const UnitSpec& creation, int team, int race, UnitContext& context)
+    : context_(context),
+      team_(team),
       homeTeam_(team),
       race_(race),
       hostId_(creation.hostId),
@@ -15,11 +15,7 @@ Ship::Ship(const UnitSpec& creation, int team, int race)
       unitId_(creation.unitId) {}
 
 bool Ship::IsActive() const {
-    if (HasStatus(CAPTURED | DISABLED | DESTROYED)) return false;
-    MissionHooks* mission = Link().mission;
-    if (mission == nullptr) return true;
-    const Team* team = mission->battle.PeekTeam(team_);
-    return team == nullptr || !team->HasLeft();
+    return !HasStatus(CAPTURED | DISABLED | DESTROYED) && !context_.TeamLeft(team_);
 }
 
 HostRequest Ship::UnitRequest(int code) const {
@@ -32,46 +28,46 @@ HostRequest Ship::UnitRequest(int code) const {
 void Ship::SetOrder(const Ship* target, int order) {
     if (target == nullptr) return;
     HostRequest request = UnitRequest(REQ_ORDER);
-    request.first = 0;
+    request.first = ORDER_TARGET;
     request.second = order;
     request.third = target->handle_;
-    Link().Request(request);
+    context_.Request(request);
 }
 
 void Ship::Withdraw(int first, int second) {
     HostRequest request = UnitRequest(REQ_ORDER);
-    request.first = 2;
+    request.first = ORDER_WITHDRAW;
     request.second = second;
     request.third = first;
-    Link().Request(request);
+    context_.Request(request);
     SetStatus(DISABLED, true);
 }
 
 void Ship::TakeCommand() {
     HostRequest request = UnitRequest(REQ_TAKE_COMMAND);
-    request.first = -1;
-    Link().Request(request);
-    if (Link().mission != nullptr) Link().mission->playerShip = this;
+    request.first = COMMAND_PLAYER;
+    context_.Request(request);
+    if (context_.playerShip != nullptr) *context_.playerShip = this;
 }
 
 void Ship::SetLevel(int level) {
     HostRequest request = UnitRequest(REQ_SET_LEVEL);
-    request.first = 0;
+    request.first = LEVEL_UNIT;
     request.value = static_cast<float>(level);
-    Link().Request(request);
+    context_.Request(request);
 }
 
 void Ship::SetLevelAll(int level) {
     HostRequest request = UnitRequest(REQ_SET_LEVEL);
-    request.first = -1;
+    request.first = LEVEL_ALL;
     request.value = static_cast<float>(level);
-    Link().Request(request);
+    context_.Request(request);
 }
 
 void Ship::SetEventMask(int mask) {
     HostRequest request = UnitRequest(REQ_SET_EVENT_MASK);
     request.first = mask;
-    Link().Request(request);
+    context_.Request(request);
     eventMask_ = mask;
 }
 
@@ -82,47 +78,52 @@ void Ship::SetMenuItem(int slot, int textIndex, int flag) {
     request.first = textIndex;
     request.second = slot;
     request.third = flag & 0xFF;
-    if (Link().mission != nullptr) request.text = Link().mission->Text()[textIndex];
-    Link().Request(request);
+    if (context_.text != nullptr) request.text = (*context_.text)[textIndex];
+    context_.Request(request);
 }
 
 void Ship::RemoveMenuItem(int slot) {
     HostRequest request = UnitRequest(REQ_MENU_ITEM);
-    request.first = -1;
+    request.first = MENU_REMOVE;
     request.second = slot;
     request.third = 0;
-    Link().Request(request);
+    context_.Request(request);
 }
 
 void Ship::SetName(int textIndex) {
+    if (context_.text == nullptr) return;
     HostRequest request = UnitRequest(REQ_SET_NAME);
-    if (Link().mission != nullptr) {
-        tString name = Link().mission->Text()[textIndex];
-        request.name = name.CStr();
-        Link().Request(request);
-    }
+    // The 8-bit copy lives in a copy of the text, valid during the call.
+    tString name = (*context_.text)[textIndex];
+    request.name = name.CStr();
+    context_.Request(request);
 }
 
 void Ship::SetOfficerLevel(int slot, int level) {
     HostRequest request = UnitRequest(REQ_OFFICER);
     request.first = slot;
     request.second = level;
-    Link().Request(request);
+    context_.Request(request);
 }
 
 void Ship::SetOfficerName(int slot, int textIndex) {
     HostRequest request = UnitRequest(REQ_OFFICER);
     request.first = slot;
-    request.second = 6;
-    if (Link().mission != nullptr) request.text = Link().mission->Text()[textIndex];
-    Link().Request(request);
+    request.second = OFFICER_NAME;
+    if (context_.text != nullptr) request.text = (*context_.text)[textIndex];
+    context_.Request(request);
 }
 
 void Ship::SetAttribute(int code, float value) {
     HostRequest request = UnitRequest(REQ_SET_ATTRIBUTE);
     request.first = code;
     request.value = value;
-    Link().Request(request);
+    context_.Request(request);
+}
+
+void Ship::Destroy() {
+    SetAttribute(ATTR_29, DESTROY_ATTR_29);
+    SetAttribute(ATTR_DAMAGE, DESTROY_DAMAGE);
 }
 
 int Ship::SetStock(int group, int item, int count) {
@@ -130,29 +131,29 @@ int Ship::SetStock(int group, int item, int count) {
     request.first = group;
     request.second = item;
     request.third = count;
-    if (!Link().Request(request)) return 0;
+    if (!context_.Request(request)) return 0;
     return static_cast<int>(request.third);
 }
 
 float Ship::RangeTo(const Ship* other) const {
     if (other == nullptr) return 0.0f;
     HostRequest request = UnitRequest(REQ_QUERY);
-    request.first = 512;
+    request.first = QUERY_RANGE;
     request.second = static_cast<std::int32_t>(other->handle_);
-    if (!Link().Request(request)) return 0.0f;
+    if (!context_.Request(request)) return 0.0f;
     return request.value;
 }
 
 float Ship::GetCondition() const {
     HostRequest request = UnitRequest(REQ_GET_CONDITION);
-    request.value = 100.0f;
-    if (!Link().Request(request)) return 0.0f;
+    request.value = CONDITION_SCALE;
+    if (!context_.Request(request)) return 0.0f;
     return request.value;
 }
 
 void Ship::GetPosition(int& column, int& row) const {
     HostRequest request = UnitRequest(REQ_GET_POSITION);
-    if (!Link().Request(request)) {
+    if (!context_.Request(request)) {
         column = 0;
         row = 0;
         return;
@@ -169,21 +170,21 @@ void Ship::MoveTo(float value, int column, int row, bool negate) {
     request.row = row - 1;
     request.first = eventMask_;
     request.value = negate ? -value : value;
-    Link().Request(request);
+    context_.Request(request);
 }
 
 void Ship::Mark() {
     HostRequest request = UnitRequest(REQ_MARK);
-    request.first = 1;
-    Link().Request(request);
+    request.first = MARK_UNIT;
+    context_.Request(request);
 }
 
 int Ship::ScoreValue(int viewerRace) const {
     if (HasStatus(CAPTURED)) {
         if (hostId_ == 0) return pointValue_;
-        return pointValue_ * (viewerRace == 6 ? 5 : 2);
+        return pointValue_ * (viewerRace == RACE_6 ? 5 : 2);
     }
     if (HasStatus(DESTROYED)) return pointValue_;
-    if (HasStatus(DISABLED)) return viewerRace == 6 ? 0 : pointValue_ / 2;
+    if (HasStatus(DISABLED)) return viewerRace == RACE_6 ? 0 : pointValue_ / 2;
     return 0;
 }

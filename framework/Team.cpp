@@ -1,9 +1,8 @@
 #include "Team.h"
 
-#include "MissionHooks.h"
-
-Team::Team(int index, int race) : index_(index), race_(race), nextUnitId_(index * kTeamIdSpan + 1) {
-    if (index_ >= 0 && index_ < kTeamCount) relation_[index_] = 1;
+Team::Team(int index, int race, UnitContext& context)
+    : context_(context), index_(index), race_(race), nextUnitId_(index * kTeamIdSpan + 1) {
+    if (index_ >= 0 && index_ < TEAM_COUNT) relation_[index_] = 1;
     for (float& f : scoreZariru_) f = 1.0f;
 }
 
@@ -15,7 +14,7 @@ UnitSpec BlankCreation() {
     UnitSpec creation{};
     creation.group = -1;
     creation.setupIndex = -1;
-    creation.race = -1;
+    creation.race = NO_RACE;
     return creation;
 }
 
@@ -27,7 +26,7 @@ bool Team::CreateUnit(const char* classCode, int marker, int column, int row, in
 }
 
 bool Team::CreateUnitAt(UnitSpec& creation, int marker, int column, int row, int column2, int row2) {
-    const int m = marker & ~kMarkerByCell;
+    const int m = marker & ~MARKER_BY_CELL;
     if (m == 0) {
         if (column < 1) column = 1;
         if (row < 1) row = 1;
@@ -60,9 +59,9 @@ bool Team::AdoptUnit(int unitId, HostHandle handle) {
 }
 
 bool Team::AddUnit(UnitSpec& creation) {
-    if (!Link().CreateUnit(creation)) return false;
+    if (context_.host == nullptr || !context_.host->CreateUnit(creation)) return false;
     if (creation.hostId == -1) return false;
-    ships_.push_back(new Ship(creation, index_, race_));
+    ships_.push_back(new Ship(creation, index_, race_, context_));
     totalValue_ += creation.points;
     return true;
 }
@@ -97,24 +96,19 @@ void SpiralOffset(int n, int& dColumn, int& dRow) {
     dRow = r;
 }
 
-void Team::CreateGroup(int count, int budget, int /*kind*/, int preset, int param, int marker, int column, int row,
-                       int column2, int row2, int extra) {
-    if ((marker & kMarkerByCell) != 0 && (marker & ~kMarkerByCell) != 0) {
-        const int m = marker & ~kMarkerByCell;
-        HostLink& link = Link();
-        if (link.mission != nullptr) {
-            const MissionMap& map = link.mission->Map();
-            map.FindMarker(link.mapIndex, MissionMap::MarkerChar(m), column, row, link.mapCursor);
-            map.FindMarker(link.mapIndex, MissionMap::SecondMarkerChar(m), column2, row2, link.mapCursor);
-        }
+void Team::CreateGroup(const GroupSpec& group) {
+    int marker = group.marker;
+    int column = group.column, row = group.row, column2 = group.column2, row2 = group.row2;
+    if ((marker & MARKER_BY_CELL) != 0 && (marker & ~MARKER_BY_CELL) != 0) {
+        if (context_.map != nullptr) context_.map->MarkerCells(marker & ~MARKER_BY_CELL, column, row, column2, row2);
         marker = 0;
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < group.count; ++i) {
         UnitSpec creation = BlankCreation();
-        creation.group = extra;
-        creation.points = preset;
-        creation.param = param;
-        creation.hostId = budget;
+        creation.group = group.extra;
+        creation.points = group.preset;
+        creation.param = group.param;
+        creation.hostId = group.budget;
         if (marker != 0) {
             CreateUnitAt(creation, marker + i, column, row, column2, row2);
         } else {
@@ -126,9 +120,10 @@ void Team::CreateGroup(int count, int budget, int /*kind*/, int preset, int para
     }
 }
 
-void Team::CreateGroupAt(int budget, int kind, int param, int marker, int column, int row, int column2, int row2,
-                         int extra) {
-    CreateGroup(1, budget, kind, kind, param, marker, column, row, column2, row2, extra);
+void Team::CreateGroupAt(GroupSpec group) {
+    group.count = 1;
+    group.preset = group.kind;
+    CreateGroup(group);
 }
 
 Ship* Team::First() {
@@ -155,6 +150,12 @@ Ship* Team::FindByUnitId(int unitId) const {
 Ship* Team::FindByHandle(HostHandle handle) const {
     for (Ship* ship : ships_)
         if (ship->GetHandle() == handle) return ship;
+    return nullptr;
+}
+
+Ship* Team::FindByTag(int tag) const {
+    for (Ship* ship : ships_)
+        if (ship->GetTag() == tag) return ship;
     return nullptr;
 }
 
@@ -187,7 +188,7 @@ float Team::AverageCondition() const {
 }
 
 void Team::SetRelation(int b, int relation, int relation2, float factor) {
-    if (b < 0 || b >= kTeamCount) return;
+    if (b < 0 || b >= TEAM_COUNT) return;
     relation_[b] = relation;
     relation2_[b] = relation2;
     scoreZariru_[b] = factor;
@@ -198,28 +199,28 @@ void Team::SetRelation(int b, int relation, int relation2, float factor) {
     request.third = b;
     request.fourth = relation2;
     request.value = factor;
-    Link().Request(request);
+    context_.Request(request);
 }
 
-int Team::GetRelation(int b) const { return (b < 0 || b >= kTeamCount) ? 0 : relation_[b]; }
-int Team::GetRelation2(int b) const { return (b < 0 || b >= kTeamCount) ? 0 : relation2_[b]; }
-float Team::GetScoreZariru(int b) const { return (b < 0 || b >= kTeamCount) ? 0.0f : scoreZariru_[b]; }
+int Team::GetRelation(int b) const { return (b < 0 || b >= TEAM_COUNT) ? 0 : relation_[b]; }
+int Team::GetRelation2(int b) const { return (b < 0 || b >= TEAM_COUNT) ? 0 : relation2_[b]; }
+float Team::GetScoreZariru(int b) const { return (b < 0 || b >= TEAM_COUNT) ? 0.0f : scoreZariru_[b]; }
 
 int Team::Status() const {
-    if (left_) return 0x100000;
-    if (ships_.empty()) return 1;
+    if (HasLeft()) return TEAM_LEFT;
+    if (ships_.empty()) return TEAM_BEATEN;
     bool captured = false;
     for (const Ship* ship : ships_) {
-        if (ship->HasStatus(DISABLED)) return 4;
+        if (ship->HasStatus(DISABLED)) return TEAM_DISABLED;
         if (ship->HasStatus(CAPTURED)) captured = true;
     }
-    return captured ? 2 : 1;
+    return captured ? TEAM_CAPTURED : TEAM_BEATEN;
 }
 
 int Team::Score(const Team* viewer) const {
     if (viewer == nullptr || viewer->HasLeft()) return 0;
     const float f = viewer->GetScoreZariru(index_);
-    if (left_) return static_cast<int>(static_cast<float>(totalValue_) * f);
+    if (HasLeft()) return static_cast<int>(static_cast<float>(totalValue_) * f);
     int sum = 0;
     for (const Ship* ship : ships_)
         sum = static_cast<int>(static_cast<float>(sum) + static_cast<float>(ship->ScoreValue(viewer->GetRace())) * f);

@@ -1,98 +1,39 @@
-// Teams and units: the sides 0..19 of a battle and the plug-in's record of
-// each host unit, with the per-unit requests the missions send.
+// Team: one of the sides 0..19 of a battle, holding the units created for
+// it, its relations towards the other teams, and the scoring of its losses.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "HostLink.h"
+#include "Ship.h"
 
-inline constexpr int kTeamCount = 20;
 // Unit ids of team t start at t * kTeamIdSpan + 1, so teams never share one.
 inline constexpr int kTeamIdSpan = 107374182;
 
-// Unit status bits.
-inline constexpr int REGISTERED = 1;
-inline constexpr int CAPTURED = 4;
-inline constexpr int DISABLED = 8;
-inline constexpr int DESTROYED = 16;
+// Team::Status.
+inline constexpr int TEAM_BEATEN = 1;     // no ships, or none captured or disabled
+inline constexpr int TEAM_CAPTURED = 2;   // a ship captured, none disabled
+inline constexpr int TEAM_DISABLED = 4;   // a ship disabled
+inline constexpr int TEAM_LEFT = 0x100000;  // the team has left the battle
 
-// The top bit of a marker: look the marker's cells up on the map and
-// create the unit by cell.
-inline constexpr int kMarkerByCell = static_cast<int>(0x80000000u);
-
-class Team;
-
-class Ship {
-public:
-    Ship(const UnitSpec& creation, int team, int race);
-
-    // Plain accessors.
-    int GetTeam() const { return team_; }
-    int GetHomeTeam() const { return homeTeam_; }
-    int GetRace() const { return race_; }
-    HostHandle GetHandle() const { return handle_; }
-    int GetHostId() const { return hostId_; }
-    int GetUnitId() const { return unitId_; }
-    int GetMarker() const { return marker_; }
-    int GetPointValue() const { return pointValue_; }
-    float GetMoveValue() const { return moveValue_; }
-    int GetEventMask() const { return eventMask_; }
-    int GetColumn() const { return column_; }  // counted from 0, -1 = not given
-    int GetRow() const { return row_; }
-    bool HasStatus(int bits) const { return (status_ & bits) != 0; }
-    void SetStatus(int bits, bool on) { status_ = on ? (status_ | bits) : (status_ & ~bits); }
-    // Not captured, disabled or destroyed, and its team is still in the battle.
-    bool IsActive() const;
-
-    void SetTeam(int team) { team_ = team; }
-    void SetHandle(HostHandle handle) { handle_ = handle; }
-
-    // Requests about this unit.
-    void SetOrder(const Ship* target, int order);
-    void Withdraw(int first, int second);  // then DISABLED
-    void TakeCommand();                    // then the player's ship
-    void SetLevel(int level);
-    void SetLevelAll(int level);
-    void SetEventMask(int mask);
-    void WatchEvents(int mask);
-    void SetMenuItem(int slot, int textIndex, int flag);
-    void RemoveMenuItem(int slot);
-    void SetName(int textIndex);
-    void SetOfficerLevel(int slot, int level);
-    void SetOfficerName(int slot, int textIndex);
-    void SetAttribute(int code, float value);
-    int SetStock(int group, int item, int count);
-    float RangeTo(const Ship* other) const;
-    float GetCondition() const;
-    void GetPosition(int& column, int& row) const;  // counted from 1
-    void MoveTo(float value, int column, int row, bool negate);
-    void Mark();
-
-    // What this unit's loss is worth to a team of the viewer's race.
-    int ScoreValue(int viewerRace) const;
-
-private:
-    HostRequest UnitRequest(int code) const;
-
-    int team_;
-    int homeTeam_;
-    int race_;
-    HostHandle handle_ = 0;
-    int hostId_;
-    int marker_;
-    int column_, row_;
-    int column2_, row2_;
-    float moveValue_ = 0.0f;
-    int status_ = 0;
-    int pointValue_;
-    int eventMask_ = 0;
-    int unitId_;
+// A group of units the host chooses (no class code), for Team::CreateGroup.
+// With a marker the units take marker, marker + 1, ...; a marker with
+// MARKER_BY_CELL set is looked up on the map and the units laid by cell.
+// Without one they spiral out from (column, row), counted from 1.
+struct GroupSpec {
+    int count = 1;
+    int budget = 0;   // sent in the hostId field; the host's to interpret
+    int kind = 0;     // no effect
+    int preset = 0;   // sent in the points field
+    int param = 0;
+    int marker = 0;
+    int column = 0, row = 0, column2 = -1, row2 = -1;
+    int extra = 0;    // sent in the group field
 };
 
 class Team {
 public:
-    Team(int index, int race);
+    Team(int index, int race, UnitContext& context);
     ~Team();
     Team(const Team&) = delete;
     Team& operator=(const Team&) = delete;
@@ -101,31 +42,35 @@ public:
     int GetRace() const { return race_; }
 
     // Creating units. Each returns true when the host accepted the unit.
-    bool CreateUnit(const char* classCode, int marker, int column, int row, int column2, int row2, int extra);
+    // The missions create theirs by marker alone: CreateUnit(class, marker).
+    bool CreateUnit(const char* classCode, int marker, int column = 0, int row = 0, int column2 = -1,
+                    int row2 = -1, int extra = 0);
     bool CreateUnitAt(UnitSpec& creation, int marker, int column, int row, int column2, int row2);
     bool AddUnit(UnitSpec& creation);
     // Binds a host unit the plug-in never asked for, through the create-unit
     // callback with the adopt flag; nextUnitId is not used up.
     bool AdoptUnit(int unitId, HostHandle handle);
-    void CreateGroup(int count, int budget, int kind, int preset, int param, int marker, int column, int row,
-                     int column2, int row2, int extra);
-    void CreateGroupAt(int budget, int kind, int param, int marker, int column, int row, int column2, int row2,
-                       int extra);
+    void CreateGroup(const GroupSpec& group);
+    // CreateGroup with count 1 and preset = kind.
+    void CreateGroupAt(GroupSpec group);
 
     // Walking and finding units. First and Next share one cursor.
     Ship* First();
     Ship* Next();
     Ship* At(int position) const;  // in creation order, or null
+    Ship* Last() const { return ships_.empty() ? nullptr : ships_.back(); }
     int Size() const { return static_cast<int>(ships_.size()); }
+    const std::vector<Ship*>& Ships() const { return ships_; }
     Ship* FindByUnitId(int unitId) const;
     Ship* FindByHandle(HostHandle handle) const;
+    Ship* FindByTag(int tag) const;
     int CountActive() const;  // -1 for a team without any ship
     bool AllRegistered() const;
     int GetTotalValue() const { return totalValue_; }
     int HighestHostId() const;
     float AverageCondition() const;
-    bool HasLeft() const { return left_; }
-    void SetLeft(bool left) { left_ = left; }
+    bool HasLeft() const { return context_.TeamLeft(index_); }
+    void SetLeft(bool left) { context_.teamLeft[index_] = left; }
 
     // Relations this team holds towards team b.
     void SetRelation(int b, int relation, int relation2, float factor);
@@ -133,22 +78,22 @@ public:
     int GetRelation2(int b) const;
     float GetScoreZariru(int b) const;
 
-    // 0x100000 left; 1 no ships; 4 a ship disabled; 2 one captured; else 1.
+    // TEAM_LEFT, TEAM_DISABLED, TEAM_CAPTURED or TEAM_BEATEN.
     int Status() const;
     // The worth of this team's losses to the viewer team.
     int Score(const Team* viewer) const;
 
 private:
+    UnitContext& context_;
     int index_;
     int race_;
     int nextUnitId_;
     std::vector<Ship*> ships_;  // owned, creation order
     int cursor_ = 0;
     int totalValue_ = 0;
-    int relation_[kTeamCount] = {};
-    int relation2_[kTeamCount] = {};
-    float scoreZariru_[kTeamCount];
-    bool left_ = false;
+    int relation_[TEAM_COUNT] = {};
+    int relation2_[TEAM_COUNT] = {};
+    float scoreZariru_[TEAM_COUNT];
 };
 
 // A creation record with nothing filled in: no class, no group, not a

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "MissionScript.h"
+#include "Setup.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ int OnRandom(int low, int high) {
 
 // ---- The probe mission ---------------------------------------------------------
 
-MissionText probeText{"Probe Title", "Probe briefing", "first", "second", "third"};
+MissionText probeText{TextTable<5>({{0, "Probe Title"}, {1, "Probe briefing"}, {2, "first"}, {3, "second"}, {4, "third"}})};
 
 const MissionMap probeMap{
     {"Open", "Second Field"},
@@ -99,12 +101,13 @@ struct ProbeMission : MissionHooks {
     std::function<int(MissionSetup&)> setupBattle = [](MissionSetup&) { return 1; };
     std::function<bool(SetupUnit&)> acceptSetupUnit = [](SetupUnit&) { return false; };
     std::function<void(int)> createUnits = [](int) {};
-    std::function<int(Ship*, int)> handleEvent = [](Ship*, int) { return 0; };
+    // The mission's own result, or none for the standard end test.
+    std::function<std::optional<int>(const Event&)> handleEvent = [](const Event&) { return std::optional<int>(0); };
     int rating = 2;
     int configured = 0;
     std::vector<Ship*> added;
     std::vector<int> applied;
-    std::vector<std::pair<Ship*, int>> handled;
+    std::vector<Event> handled;
 
     void FillSettings(MissionSettings& s) override { SettingsRow{3, 767, 1, 127, 7, 0, 0x7fff, 9999, 9999, 0, 510}.Fill(s, TitleCStr()); }
     int SetupBattle(MissionSetup& setup) override { return setupBattle(setup); }
@@ -112,9 +115,9 @@ struct ProbeMission : MissionHooks {
     void CreateUnits(int wave) override { createUnits(wave); }
     void ConfigureUnits() override { ++configured; }
     void OnUnitAdded(Ship* unit) override { added.push_back(unit); }
-    int HandleEvent(Ship* unit, int code) override {
-        handled.emplace_back(unit, code);
-        return handleEvent(unit, code);
+    void HandleEvent(const Event& event) override {
+        handled.push_back(event);
+        if (const std::optional<int> own = handleEvent(event)) EndWith(*own);
     }
     int RateOutcome() override { return rating; }
     void ApplyOutcome(int level) override {
@@ -142,9 +145,7 @@ protected:
         script = static_cast<MissionScript*>(ScriptEntry());
         script->setupDone = false;
         script->briefingIndex = 0;
-        script->outcomeLevel = 0;
-        Link() = HostLink{};
-        Link().mission = probe;
+        script->Mission();  // connects the fresh probe to the script's callbacks
         script->SetRequestFn(OnRequest);
         script->SetCreateUnitFn(OnCreate);
         script->SetMessageFn(OnMessage);
@@ -255,7 +256,8 @@ TEST(tStringTest, HasTheHostLayout) {
 // ---- Maps ----------------------------------------------------------------------
 
 TEST(MissionMapTest, FindsMarkersInTheirMapOnly) {
-    int cursor = 0, column = 0, row = 0;
+    MapReader reader(probeMap);
+    int column = 0, row = 0;
     struct Case {
         int map;
         char c;
@@ -270,13 +272,15 @@ TEST(MissionMapTest, FindsMarkersInTheirMapOnly) {
         {0, '\xC7', -1, -1},
     };
     for (const Case& c : cases) {
-        probeMap.FindMarker(c.map, c.c, column, row, cursor);
+        reader.Choose(c.map);
+        reader.FindMarker(c.c, column, row);
         EXPECT_EQ(column, c.column) << c.c;
         EXPECT_EQ(row, c.row) << c.c;
     }
-    // "Open" names the first header that contains it.
-    EXPECT_TRUE(probeMap.Find(0, cursor));
-    EXPECT_EQ(cursor, 2);
+    // "Open" names the first header that contains it; the reader then
+    // stands on the line after it.
+    EXPECT_TRUE(reader.Find(0));
+    EXPECT_STREQ(reader.NextLine(), " +____1+");
 }
 
 TEST_F(Framework, MapReaderWalksTheTextOnce) {
@@ -324,7 +328,7 @@ TEST_F(Framework, TeamsAndRacesAreFixedAtFirstUse) {
 
 TEST_F(Framework, GroupsSpiralOutOrTakeMarkers) {
     Team* six = probe->battle.GetTeam(6);
-    six->CreateGroup(9, 500, 2, 40, 50, 0, 10, 10, -1, -1, 0);
+    six->CreateGroup({.count = 9, .budget = 500, .kind = 2, .preset = 40, .param = 50, .column = 10, .row = 10});
     const std::vector<std::pair<int, int>> expected = {{10, 10}, {10, 9},  {11, 9},  {11, 10}, {11, 11},
                                                        {10, 11}, {9, 11},  {9, 10},  {9, 9}};
     ASSERT_EQ(rec->created.size(), 9u);
@@ -342,11 +346,11 @@ TEST_F(Framework, GroupsSpiralOutOrTakeMarkers) {
 
     rec->created.clear();
     rec->nextHostId = 1;
-    six->CreateGroup(3, 700, 2, 40, 50, 15, 0, 0, -1, -1, 0);
+    six->CreateGroup({.count = 3, .budget = 700, .kind = 2, .preset = 40, .param = 50, .marker = 15});
     ASSERT_EQ(rec->created.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rec->created[static_cast<std::size_t>(i)].marker, 15 + i);
-    six->CreateGroup(0, 700, 2, 40, 50, 15, 0, 0, -1, -1, 0);
-    six->CreateGroup(-1, 700, 2, 40, 50, 15, 0, 0, -1, -1, 0);
+    six->CreateGroup({.count = 0, .budget = 700, .marker = 15});
+    six->CreateGroup({.count = -1, .budget = 700, .marker = 15});
     EXPECT_EQ(rec->created.size(), 3u);
 }
 
@@ -406,7 +410,7 @@ TEST_F(Framework, RelationsAreStoredSentAndRangeChecked) {
 TEST_F(Framework, RequestsCarryTheirFields) {
     BattleState& battle = probe->battle;
     Team* six = battle.GetTeam(6);
-    six->CreateUnit("O", 4, 0, 0, -1, -1, 0);
+    six->CreateUnit("O", 4);
     Ship* ship = six->At(0);
     ship->SetHandle(77);
     rec->answer = [](HostRequest& r) {
@@ -449,12 +453,12 @@ TEST_F(Framework, EndTestPlayerSideFirst) {
     BattleState& battle = probe->battle;
     probe->playerTeam = 0;
     Team* player = battle.GetTeam(0);
-    player->CreateUnit("F", 1, 0, 0, -1, -1, 0);
-    player->CreateUnit("F", 2, 0, 0, -1, -1, 0);
+    player->CreateUnit("F", 1);
+    player->CreateUnit("F", 2);
     EXPECT_EQ(probe->CheckOutcome(), RESULT_DESTROYED);  // team 6 without any unit
     Team* six = battle.GetTeam(6);
-    six->CreateUnit("O", 4, 0, 0, -1, -1, 0);
-    six->CreateUnit("O", 5, 0, 0, -1, -1, 0);
+    six->CreateUnit("O", 4);
+    six->CreateUnit("O", 5);
     EXPECT_EQ(probe->CheckOutcome(), 0);
     six->At(0)->SetStatus(DESTROYED, true);
     six->At(1)->SetStatus(CAPTURED, true);
@@ -471,12 +475,12 @@ TEST_F(Framework, EndTestPlayerSideFirst) {
 }
 
 TEST(EndMessagesTest, KeepsTenAndAnswersZeroBeyond) {
-    BattleState battle;
-    for (int i = 1; i <= 11; ++i) battle.AddEndMessage(i);
-    EXPECT_EQ(battle.GetEndMessageCount(), 10);
-    EXPECT_EQ(battle.GetEndMessage(9), 10);
-    EXPECT_EQ(battle.GetEndMessage(10), 0);
-    EXPECT_EQ(battle.GetEndMessage(-1), 0);
+    Outcome outcome;
+    for (int i = 1; i <= 11; ++i) outcome.AddEndMessage(i);
+    EXPECT_EQ(outcome.GetEndMessageCount(), 10);
+    EXPECT_EQ(outcome.GetEndMessage(9), 10);
+    EXPECT_EQ(outcome.GetEndMessage(10), 0);
+    EXPECT_EQ(outcome.GetEndMessage(-1), 0);
 }
 
 // ---- Script operations -----------------------------------------------------------
@@ -539,37 +543,37 @@ TEST_F(Framework, MapOverrideAtOrBeyondTheCountSelectsMapZero) {
 TEST(PickTest, MaskedAndWeightedPicks) {
     Recorder local;
     rec = &local;
-    Link() = HostLink{};
-    Link().randomFn = OnRandom;
+    HostLink host;
+    host.randomFn = OnRandom;
     const std::int32_t allowedFirst[] = {1, 2, 12};
     local.randomQueue = {50};
-    EXPECT_EQ(PickFromList(allowedFirst, 11, 127), 1);
+    EXPECT_EQ(PickFromList(host, allowedFirst, 11, 127), 1);
     local.randomQueue = {3, 1};  // a draw below 10 lands on another allowed entry
-    EXPECT_EQ(PickFromList(allowedFirst, 11, 127), 2);
+    EXPECT_EQ(PickFromList(host, allowedFirst, 11, 127), 2);
     const std::int32_t none[] = {40, 50, 12};
-    EXPECT_EQ(PickFromList(none, 11, 127), 40);
+    EXPECT_EQ(PickFromList(host, none, 11, 127), 40);
     const std::int32_t empty[] = {12};
-    EXPECT_EQ(PickFromList(empty, 11, 127), 12);
+    EXPECT_EQ(PickFromList(host, empty, 11, 127), 12);
     // No terminator within the field: the pick stays inside it.
     const std::int32_t unterminated[3] = {40, 41, 5};
     local.randomQueue = {1, 2};
-    EXPECT_EQ(PickFromList(unterminated, 3, 127), 5);
+    EXPECT_EQ(PickFromList(host, unterminated, 3, 127), 5);
 
     const std::int32_t weighted[] = {4, 5, 6, 10};
     local.randomQueue = {75};
-    EXPECT_EQ(PickWeighted(weighted, 11), 4);
+    EXPECT_EQ(PickWeighted(host, weighted, 11), 4);
     local.randomQueue = {74, 2};
-    EXPECT_EQ(PickWeighted(weighted, 11), 6);
+    EXPECT_EQ(PickWeighted(host, weighted, 11), 6);
     const std::int32_t emptyWeighted[] = {10};
     local.randomQueue = {1, 0};
-    EXPECT_EQ(PickWeighted(emptyWeighted, 11), 10);
+    EXPECT_EQ(PickWeighted(host, emptyWeighted, 11), 10);
     EXPECT_EQ(local.randomQueue.size(), 1u);  // no position was drawn
 
     // Without a random callback every draw answers its low bound, and the
     // masked pick still ends.
-    Link().randomFn = nullptr;
+    host.randomFn = nullptr;
     const std::int32_t secondOnly[] = {40, 3, 12};
-    EXPECT_EQ(PickFromList(secondOnly, 11, 127), 3);
+    EXPECT_EQ(PickFromList(host, secondOnly, 11, 127), 3);
     rec = nullptr;
 }
 
@@ -603,7 +607,7 @@ TEST_F(Framework, SetupUnitsByCellFanOutInSlotMode) {
     probe->setupBattle = [](MissionSetup&) { return 1; };
     // Marker G (1) of the first map stands at (4, 1), g at (2, 2).
     probe->acceptSetupUnit = [](SetupUnit& u) {
-        u.marker = kMarkerByCell | 2;
+        u.marker = MARKER_BY_CELL | 2;
         return true;
     };
     Start();
@@ -633,8 +637,8 @@ TEST_F(Framework, SetupUnitCountIsClamped) {
 
 TEST_F(Framework, BindingRunsConfigureOnceThenAddsUnits) {
     probe->createUnits = [](int) {
-        probe->GetTeam(6)->CreateUnit("O", 4, 0, 0, -1, -1, 0);
-        probe->GetTeam(6)->CreateUnit("O", 5, 0, 0, -1, -1, 0);
+        probe->GetTeam(6)->CreateUnit("O", 4);
+        probe->GetTeam(6)->CreateUnit("O", 5);
     };
     script->Initialize(&setup);
     const int first = rec->created[0].unitId;
@@ -674,10 +678,10 @@ protected:
     void SetUp() override {
         Framework::SetUp();
         probe->createUnits = [](int) {
-            probe->PlayerTeam()->CreateUnit("F", 1, 0, 0, -1, -1, 0);
-            probe->GetTeam(6)->CreateUnit("O", 4, 0, 0, -1, -1, 0);
+            probe->PlayerTeam()->CreateUnit("F", 1);
+            probe->GetTeam(6)->CreateUnit("O", 4);
         };
-        probe->handleEvent = [](Ship*, int) { return probe->CheckOutcome(); };
+        probe->handleEvent = [](const ::Event&) { return std::optional<int>(); };
         Start();
         player = 1000;
         enemy = 1001;
@@ -688,11 +692,12 @@ protected:
 TEST_F(Dispatch, TimersAndMenusReachTheHookWithTheirArgument) {
     EXPECT_EQ(Event(EV_TIMER, 13, NO_UNIT_TEAM), 0);
     ASSERT_EQ(probe->handled.size(), 1u);
-    EXPECT_EQ(probe->handled[0].first, nullptr);
-    EXPECT_EQ(probe->eventArg, 13);
+    EXPECT_EQ(probe->handled[0].unit, nullptr);
+    EXPECT_EQ(probe->handled[0].arg, 13);
     EXPECT_EQ(Event(EV_MENU, enemy, 6, 3), 0);
-    EXPECT_EQ(probe->eventArg, 3);
-    EXPECT_EQ(probe->handled.back().first->GetHandle(), enemy);
+    EXPECT_EQ(probe->handled.back().arg, 3);
+    EXPECT_EQ(probe->handled.back().value1, 3);
+    EXPECT_EQ(probe->handled.back().unit->GetHandle(), enemy);
     EXPECT_EQ(Event(EV_SCAN, enemy, 6, 0x1FF), 0);
     EXPECT_EQ(probe->scanState, 0xFF);
 }
@@ -721,20 +726,20 @@ TEST_F(Dispatch, APlayerSideResultMayFollowAVictoryOnce) {
     EXPECT_EQ(probe->applied.size(), 1u);         // 0x20000 is not rated
     EXPECT_EQ(script->GetEndMessageCount(), 0);  // and leaves no end texts
     EXPECT_EQ(script->GetScore(5), 2);
-    probe->handleEvent = [](Ship*, int) { return RESULT_DISABLED; };
+    probe->handleEvent = [](const ::Event&) { return RESULT_DISABLED; };
     EXPECT_EQ(Event(EV_DESTROYED, player, 0), 0);
 }
 
 TEST_F(Dispatch, AnOpponentResultDoesNotReopen) {
     EXPECT_EQ(Event(EV_DESTROYED, enemy, 6), RESULT_DESTROYED);
-    probe->handleEvent = [](Ship*, int) { return RESULT_DISABLED; };
+    probe->handleEvent = [](const ::Event&) { return RESULT_DISABLED; };
     EXPECT_EQ(Event(EV_DESTROYED, enemy, 6), 0);
     EXPECT_EQ(rec->Of(REQ_MARK).size(), 2u);
 }
 
 TEST_F(Dispatch, PlayerDisabledDuringAVictoryIsReportedAsOther) {
     probe->rating = 1;
-    probe->handleEvent = [](Ship*, int) { return RESULT_PLAYER_DISABLED | static_cast<int>(0x80000000u); };
+    probe->handleEvent = [](const ::Event&) { return RESULT_PLAYER_DISABLED | static_cast<int>(0x80000000u); };
     EXPECT_EQ(Event(EV_HIT, player, 0), RESULT_OPPONENT_OTHER | static_cast<int>(0x80000000u));
 }
 
@@ -794,17 +799,20 @@ TEST_F(Dispatch, IgnoresWhatItCannotPlace) {
 }
 
 TEST_F(Dispatch, NoExceptionCrossesTheInterface) {
-    probe->handleEvent = [](Ship*, int) -> int { throw tStringError(kPastBounds); };
+    probe->handleEvent = [](const ::Event&) -> std::optional<int> { throw tStringError(kPastBounds); };
     EXPECT_EQ(Event(EV_HIT, enemy, 6), 0);
-    probe->handleEvent = [](Ship*, int) -> int { throw std::bad_alloc(); };
+    probe->handleEvent = [](const ::Event&) -> std::optional<int> { throw std::bad_alloc(); };
     EXPECT_EQ(Event(EV_HIT, enemy, 6), 0);
 }
 
 // ---- Callbacks the host never installed ---------------------------------------
 
 TEST_F(Framework, MissingCallbacksAreNeverCalled) {
-    Link() = HostLink{};
-    probe->createUnits = [](int) { probe->GetTeam(6)->CreateUnit("O", 4, 0, 0, -1, -1, 0); };
+    script->SetRequestFn(nullptr);
+    script->SetCreateUnitFn(nullptr);
+    script->SetMessageFn(nullptr);
+    script->SetRandomFn(nullptr);
+    probe->createUnits = [](int) { probe->GetTeam(6)->CreateUnit("O", 4); };
     setup.list1[0] = 40;
     setup.list1[1] = 3;
     setup.list1[2] = 12;
@@ -820,7 +828,7 @@ TEST_F(Framework, MissingCallbacksAreNeverCalled) {
     UnitSpec creation{};
     creation.points = 50;
     creation.hostId = 1;
-    Link().createUnitFn = [](UnitSpec*) {};
+    script->SetCreateUnitFn([](UnitSpec*) {});
     ASSERT_TRUE(player->AddUnit(creation));
     Ship* ship = player->At(0);
     EXPECT_EQ(ship->SetStock(1, 10, 10), 0);

@@ -4,32 +4,9 @@ namespace early {
 
 SettingsRow Settings(int playerRaces) { return {3, 767, playerRaces, 127, 7, 0, 0x7fff, 9999, 9999, 0, 510}; }
 
-void CreateTable(Team* team, std::span<const Unit> units) {
-    if (team == nullptr) return;
-    for (const Unit& unit : units) team->CreateUnit(unit.classCode, unit.marker, 0, 0, -1, -1, 0);
-}
-
-void NameTable(Team* team, std::span<const Unit> units, int from) {
-    if (team == nullptr) return;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        Ship* ship = team->At(from + static_cast<int>(i));
-        if (ship == nullptr) return;
-        if (units[i].level >= 0) ship->SetLevel(units[i].level);
-        if (units[i].nameText >= 0) ship->SetName(units[i].nameText);
-    }
-}
-
-void RunTimerStep(BattleState& battle, std::span<const TimerStep> steps, bool repeatLast, int& step) {
-    // A repeating cycle never moves past its last step; one that does not
-    // repeat falls silent once past it.
-    const int last = static_cast<int>(steps.size()) - 1;
-    if (step < 0 || step > last) return;
-    const TimerStep& s = steps[static_cast<std::size_t>(step)];
-    battle.ShowMessage(s.text, MSG_SHORT, nullptr);
-    if (s.sound != 0 && s.soundFirst) battle.PlaySound(s.sound);
-    battle.SetTimer(kStoryTimer, s.restart);
-    if (s.sound != 0 && !s.soundFirst) battle.PlaySound(s.sound);
-    if (!(repeatLast && step == last)) ++step;
+void Open(BattleState& battle) {
+    battle.ShowMessage(kStartText);
+    battle.SetTimer(kStoryTimer, kFirstTimer);
 }
 
 void EarlyMission::FillSettings(MissionSettings& settings) {
@@ -37,53 +14,50 @@ void EarlyMission::FillSettings(MissionSettings& settings) {
 }
 
 int EarlyMission::SetupBattle(MissionSetup& /*setup*/) {
-    battle.SetRelation(playerTeam, GetEnemyTeam(), 6, 3, 1.0f, false);
-    battle.SetRelation(GetEnemyTeam(), playerTeam, 6, 3, 1.0f, false);
+    battle.SetRelation(playerTeam, kEnemyTeam, 6, 3, 1.0f, false);
+    battle.SetRelation(kEnemyTeam, playerTeam, 6, 3, 1.0f, false);
     return 1;
 }
 
-void EarlyMission::CreateUnits(int /*wave*/) {
-    CreateTable(PlayerTeam(), pattern_.playerUnits);
-    CreateTable(GetTeam(GetEnemyTeam()), pattern_.enemyUnits);
-}
+// The same units whatever the wave (only wave 0 is ever asked for).
+void EarlyMission::CreateUnits(int /*wave*/) { CreateRows(*this, pattern_.units); }
 
 void EarlyMission::ConfigureUnits() {
     // The flagship: command, level and name, officers, stores; then its
-    // escorts in the walk.
+    // escorts in the naming walk.
     Team* player = PlayerTeam();
-    if (Ship* flagship = player != nullptr ? player->At(0) : nullptr; flagship && !pattern_.playerUnits.empty()) {
+    const std::vector<UnitRow> playerRows = RowsOf(pattern_.units, kPlayer);
+    if (Ship* flagship = player != nullptr ? player->At(0) : nullptr; flagship && !playerRows.empty()) {
+        const std::span<const UnitRow> rows(playerRows);
         flagship->TakeCommand();
-        NameTable(player, pattern_.playerUnits.first(1));
-        for (const Officer& officer : kOfficers) {
-            flagship->SetOfficerName(officer.slot, officer.nameText);
-            flagship->SetOfficerLevel(officer.slot, kOfficerLevel);
-        }
-        for (const Stock& stock : pattern_.flagshipStores) flagship->SetStock(stock.group, stock.item, stock.count);
-        NameTable(player, pattern_.playerUnits.subspan(1), 1);
+        NameWalk(player, rows.first(1));
+        Crew(*flagship, kOfficers, kOfficerLevel);
+        Load(*flagship, pattern_.flagshipStores);
+        NameWalk(player, rows.subspan(1), 1);
     }
-    NameTable(GetTeam(GetEnemyTeam()), pattern_.enemyUnits);
-    battle.ShowMessage(kStartText, MSG_SHORT, nullptr);
-    battle.SetTimer(kStoryTimer, kFirstTimer);
+    NameWalk(EnemyTeam(), RowsOf(pattern_.units, kEnemyTeam));
+    Open(battle);
 }
 
-int EarlyMission::HandleEvent(Ship* unit, int code) {
-    switch (code) {
+void EarlyMission::HandleEvent(const Event& event) {
+    switch (event.code) {
         case EV_TIMER:
-            RunTimerStep(battle, pattern_.timerSteps, pattern_.repeatLastStep, timerStep_);
+            story_.Fire(*this);
             break;
-        case EV_TEAM_LEFT:
+        case EV_TEAM_LEFT:  // any team, the opponent's included
             disengaged_ = true;
-            return RESULT_OPPONENT_OTHER;
+            EndWith(RESULT_OPPONENT_OTHER);
+            break;
         case EV_ARRIVED:
-            if (pattern_.arrivalText >= 0 && unit != nullptr && unit->GetMoveValue() == 80.0f)
-                battle.ShowMessage(pattern_.arrivalText, MSG_SHORT, nullptr);
+            if (pattern_.arrivalText >= 0 && event.unit != nullptr && event.unit->GetMoveValue() == 80.0f)
+                battle.ShowMessage(pattern_.arrivalText);
             break;
         default:
             break;
     }
-    return CheckOutcome();
 }
 
+// Whatever happened: a draw by the ratio rule.
 int EarlyMission::RateOutcome() { return BattleState::RatioLevel(0, 0); }
 
 void EarlyMission::ApplyOutcome(int /*level*/) {

@@ -2,7 +2,8 @@
 #include "TestMission.h"
 
 MissionHooks& TheMission() {
-    static MissionText text{"Test Crasher", testmission::kBriefingText, testmission::kEndTextText, "Missing.scr"};
+    static MissionText text{TextTable<4>({
+        {0, "Test Crasher"}, {1, testmission::kBriefingText}, {2, testmission::kEndTextText}, {3, "Missing.scr"}})};
     static testmission::TestMission mission(text, testmission::Map(), testmission::Pattern{.crashOnTimer = true});
     return mission;
 }

@@ -39,9 +39,9 @@ int TestMission::SetupBattle(MissionSetup&) {
 
 void TestMission::CreateUnits(int wave) {
     if (wave != 0) return;
-    PlayerTeam()->CreateUnit("F-CA", 1, 0, 0, -1, -1, 0);
-    GetTeam(6)->CreateUnit("O-FF", 4, 0, 0, -1, -1, 0);
-    if (pattern_.extraMarker > 0) GetTeam(6)->CreateUnit("O-FF", pattern_.extraMarker, 0, 0, -1, -1, 0);
+    PlayerTeam()->CreateUnit("F-CA", 1);
+    GetTeam(6)->CreateUnit("O-FF", 4);
+    if (pattern_.extraMarker > 0) GetTeam(6)->CreateUnit("O-FF", pattern_.extraMarker);
 }
 
 void TestMission::ConfigureUnits() {
@@ -49,12 +49,10 @@ void TestMission::ConfigureUnits() {
     battle.SetTimer(13, 5);
 }
 
-int TestMission::HandleEvent(Ship*, int code) {
-    if (code == EV_TIMER) {
-        if (pattern_.crashOnTimer) std::raise(SIGSEGV);
-        return RESULT_OPPONENT_OTHER;
-    }
-    return CheckOutcome();
+void TestMission::HandleEvent(const Event& event) {
+    if (event.code != EV_TIMER) return;
+    if (pattern_.crashOnTimer) std::raise(SIGSEGV);
+    EndWith(RESULT_OPPONENT_OTHER);
 }
 
 void TestMission::ApplyOutcome(int) { battle.AddEndMessage(kEndText); }

@@ -32,7 +32,7 @@ public:
     int SetupBattle(MissionSetup& setup) override;
     void CreateUnits(int wave) override;
     void ConfigureUnits() override;
-    int HandleEvent(Ship* unit, int code) override;
+    void HandleEvent(const Event& event) override;
     int RateOutcome() override { return 1; }
     void ApplyOutcome(int level) override;
     int OnFinish(int code) override;

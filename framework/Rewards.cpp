@@ -1,0 +1,30 @@
+#include "Rewards.h"
+
+int LevelOf(int count, std::span<const CountLevel> table, int otherwise) {
+    for (const CountLevel& row : table)
+        if (count >= row.atLeast && count <= row.atMost) return row.level;
+    return otherwise;
+}
+
+void SetPrestige(BattleState& battle, const PrestigeRow& row, int bonus) {
+    battle.SetPrestige(row.level[0] + bonus, row.level[1] + bonus, row.level[2] + bonus, row.level[3], row.level[4]);
+}
+
+int Chain::Choose(bool wonFlag, bool exitFlag) const {
+    if (wonFlag || (exit < 0 && replay < 0)) return won;
+    if (exitFlag && exit >= 0) return exit;
+    return replay >= 0 ? replay : won;
+}
+
+void Chain::Name(BattleState& battle, bool wonFlag, bool exitFlag) const {
+    battle.SetNextScript(Choose(wonFlag, exitFlag));
+}
+
+int LossRatioLevel(const Team* side, const Team* opponent) {
+    if (side == nullptr || opponent == nullptr) return BattleState::RatioLevel(0, 0);
+    const int a = side->GetTotalValue();
+    const int b = opponent->GetTotalValue();
+    const int value = opponent->Score(side) + (b > a ? b - a : 0);
+    const int base = side->Score(opponent) + (a > b ? a - b : 0);
+    return BattleState::RatioLevel(value, base);
+}

@@ -1,0 +1,45 @@
+// Outcome tables: the level a count earns, prestige rows with the
+// mission's bonus, the campaign chain, and the rating by losses.
+#pragma once
+
+#include <climits>
+#include <span>
+
+#include "BattleState.h"
+
+// Counts from atLeast to atMost (both included) earn `level`.
+struct CountLevel {
+    int atLeast;
+    int atMost;
+    int level;
+};
+inline constexpr int kNoLimit = INT_MAX;
+// The level of the first row that holds the count, else `otherwise`.
+int LevelOf(int count, std::span<const CountLevel> table, int otherwise);
+
+// Prestige for outcome levels 0..4. The missions' bonus (kills, captures)
+// counts for the three best levels only: bonus + 150, bonus + 80,
+// bonus + 20, 0, -5.
+struct PrestigeRow {
+    int level[OUTCOME_LEVELS];
+};
+void SetPrestige(BattleState& battle, const PrestigeRow& row, int bonus = 0);
+
+// The next script a mission names after its battle (OnFinish), by text
+// index: a campaign mission names `won` after a win, else `exit` when the
+// player chose to leave, else `replay`, itself, to be played again. A
+// fixed chain has only `won`, named whatever happened.
+struct Chain {
+    int won;
+    int exit = -1;
+    int replay = -1;
+
+    int Choose(bool wonFlag, bool exitFlag) const;
+    void Name(BattleState& battle, bool wonFlag = true, bool exitFlag = false) const;
+};
+
+// The level of a fight judged by losses: the worth of the opponent's
+// losses to the side against the worth of the side's losses to the
+// opponent, the side weaker in total value getting the difference to its
+// credit (BattleState::RatioLevel). Level 2 when a team is missing.
+int LossRatioLevel(const Team* side, const Team* opponent);
