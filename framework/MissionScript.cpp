@@ -25,10 +25,7 @@ extern "C" ScriptInterface* ScriptEntry() { return &script; }
 
 MissionHooks& MissionScript::Mission() {
     MissionHooks& mission = TheMission();
-    if (connected_ != &mission) {
-        mission.Connect(host_);
-        connected_ = &mission;
-    }
+    mission.Connect(host_);  // a pointer: cheap to hand over on every call
     return mission;
 }
 

@@ -30,8 +30,7 @@ public:
     bool setupDone = false;
     int briefingIndex = 0;
 
-    // The mission (TheMission()), connected to the host's callbacks on
-    // first use.
+    // The mission (TheMission()), connected to the host's callbacks.
     MissionHooks& Mission();
 
 private:
@@ -41,7 +40,6 @@ private:
     int Dispatch(const HostEvent& event);
 
     HostLink host_;
-    MissionHooks* connected_ = nullptr;
 };
 
 extern "C" __attribute__((visibility("default"))) ScriptInterface* ScriptEntry();

@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Menu.h"
 #include "MissionScript.h"
+#include "Rewards.h"
 #include "Setup.h"
+#include "Story.h"
+#include "Units.h"
+#include "Waves.h"
 
 namespace {
 
@@ -120,6 +125,8 @@ struct ProbeMission : MissionHooks {
         if (const std::optional<int> own = handleEvent(event)) EndWith(*own);
     }
     int RateOutcome() override { return rating; }
+    std::function<void(int, Ship*)> perform = [](int, Ship*) {};
+    void Perform(int action, Ship* unit) override { perform(action, unit); }
     void ApplyOutcome(int level) override {
         applied.push_back(level);
         battle.AddEndMessage(2 + level % 3);
@@ -803,6 +810,203 @@ TEST_F(Dispatch, NoExceptionCrossesTheInterface) {
     EXPECT_EQ(Event(EV_HIT, enemy, 6), 0);
     probe->handleEvent = [](const ::Event&) -> std::optional<int> { throw std::bad_alloc(); };
     EXPECT_EQ(Event(EV_HIT, enemy, 6), 0);
+}
+
+// ---- Building blocks ----------------------------------------------------------
+
+using namespace beats;
+
+// The codes and first argument of every request, and each message's text.
+std::vector<std::pair<int, int>> Sent(const Recorder& r) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& request : r.requests) out.emplace_back(request.code, request.first);
+    return out;
+}
+
+TEST_F(Framework, AStoryPlaysItsStepsInOrderAndFallsSilentPastItsEnd) {
+    constexpr Beats steps[] = {
+        {Show(2), Sound(369), Timer(24)},
+        {Show(3, MSG_NOTICE), Timer(48), Sound(301), GoTo(3)},  // skips step 2
+        {Show(1)},
+        {Show(4), Timer(48), Stay()},
+    };
+    Story story(steps);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(story.Fire(*probe));
+    EXPECT_EQ(story.Step(), 3);
+    EXPECT_EQ(rec->messages, (std::vector<std::pair<std::string, int>>{
+                                 {"first", MSG_SHORT}, {"second", MSG_NOTICE}, {"third", MSG_SHORT}, {"third", MSG_SHORT}}));
+    EXPECT_EQ(Sent(*rec), (std::vector<std::pair<int, int>>{{REQ_PLAY_SOUND, 369},
+                                                          {REQ_SET_TIMER, 24},
+                                                          {REQ_SET_TIMER, 48},
+                                                          {REQ_PLAY_SOUND, 301},
+                                                          {REQ_SET_TIMER, 48},
+                                                          {REQ_SET_TIMER, 48}}));
+    EXPECT_EQ(rec->Of(REQ_SET_TIMER)[0].second, kStoryTimer);
+
+    // A story without a step for where it stands does nothing at all.
+    Story shortStory(std::span<const Beats>(steps, 1));
+    EXPECT_TRUE(shortStory.Fire(*probe));
+    const std::size_t sent = rec->requests.size();
+    EXPECT_FALSE(shortStory.Fire(*probe));
+    EXPECT_EQ(rec->requests.size(), sent);
+
+    // The mission's own action may move the story; that move stands.
+    constexpr Beats acting[] = {{Act(7)}, {Show(1)}};
+    Story moved(acting);
+    probe->perform = [&](int action, Ship* unit) {
+        EXPECT_EQ(action, 7);
+        EXPECT_EQ(unit, nullptr);
+        moved.GoTo(0);
+    };
+    moved.Fire(*probe);
+    EXPECT_EQ(moved.Step(), 0);
+}
+
+TEST_F(Framework, BeatsDrawReplyAndActOnTheirUnit) {
+    Team* six = probe->GetTeam(6);
+    six->CreateUnit("O", 4);
+    Ship* ship = six->At(0);
+    ship->SetHandle(55);
+    rec->randomQueue = {2};
+    int acted = 0;
+    probe->perform = [&](int action, Ship* unit) {
+        EXPECT_EQ(unit, ship);
+        acted = action;
+    };
+    EXPECT_EQ(probe->Play({Sound(368), Draw(4), Offer(1, 3), ShowDrawn(1), Watch(EV_HIT), Act(9)}, ship), 2);
+    EXPECT_EQ(rec->messages.back().first, "second");  // text 1 + the draw of 2
+    const auto menu = rec->Of(REQ_MENU_ITEM);
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(std::make_tuple(menu[0].unit, menu[0].second, menu[0].first), std::make_tuple(HostHandle{55}, 1, 3));
+    EXPECT_NE(ship->GetEventMask() & EV_HIT, 0);
+    EXPECT_EQ(acted, 9);
+    // Without a unit the unit beats do nothing.
+    const std::size_t sent = rec->requests.size();
+    probe->Play({Offer(1, 3), Watch(EV_HIT), Level(4), Name(2)});
+    EXPECT_EQ(rec->requests.size(), sent);
+}
+
+class Blocks : public Framework {
+protected:
+    // The player's ship, and a target on team 7 whose range the host
+    // answers with `range`.
+    void SetUp() override {
+        Framework::SetUp();
+        probe->PlayerTeam()->CreateUnit("F", 1);
+        probe->playerShip = probe->PlayerTeam()->At(0);
+        probe->GetTeam(7)->CreateUnit("PL", 7);
+        probe->GetTeam(7)->At(0)->SetHandle(77);
+        rec->answer = [this](HostRequest& r) {
+            if (r.code == REQ_QUERY) r.value = range;
+        };
+    }
+    ::Event Menu(int label) { return {EV_MENU, probe->GetTeam(7)->At(0), label}; }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& m : rec->messages) out.push_back(m.first);
+        return out;
+    }
+    float range = 0.0f;
+};
+
+TEST_F(Blocks, MenuEntriesAndRangeGates) {
+    constexpr MenuEntry menu[] = {{3, {Show(1)}}};
+    EXPECT_TRUE(Choose(*probe, menu, Menu(3)));
+    EXPECT_FALSE(Choose(*probe, menu, Menu(4)));
+
+    // Within 30 counts 30 itself; below 25 does not.
+    constexpr Gated gated[] = {
+        {3, 7, {30.0f, true}, {Show(2)}, {Show(3), Offer(1, 3)}},
+        {4, kChosenUnit, {25.0f, false}, {Show(2)}, {Show(3)}},
+    };
+    for (const auto& [label, at, shown] : {std::tuple{3, 30.0f, "first"}, {3, 30.5f, "second"}, {4, 25.0f, "second"},
+                                           {4, 24.9f, "first"}}) {
+        range = at;
+        EXPECT_TRUE(Choose(*probe, gated, Menu(label)));
+        EXPECT_EQ(Shown().back(), shown) << label << " at " << at;
+    }
+    EXPECT_EQ(rec->Of(REQ_QUERY).back().second, 77);
+    EXPECT_EQ(rec->Of(REQ_MENU_ITEM).size(), 1u);  // re-offered once, beyond the range
+
+    // A team without units: the range cannot be measured and counts as 0.
+    constexpr Gated missing[] = {{5, 9, {1.0f, false}, {Show(1)}, {Show(2)}}};
+    range = 99.0f;
+    EXPECT_TRUE(Choose(*probe, missing, Menu(5)));
+    EXPECT_EQ(Shown().back(), "Probe briefing");
+}
+
+TEST_F(Blocks, AOneShotDeviceIsUsedUpOnlyInRange) {
+    constexpr OneShot device{15, kChosenUnit, {60.0f, false}, {Show(2)}, {Show(3)}, {Show(4)}};
+    bool used = false;
+    range = 80.0f;
+    EXPECT_TRUE(Use(*probe, device, used, Menu(15)));
+    EXPECT_FALSE(used);
+    range = 10.0f;
+    EXPECT_TRUE(Use(*probe, device, used, Menu(15)));
+    EXPECT_TRUE(used);
+    EXPECT_TRUE(Use(*probe, device, used, Menu(15)));
+    EXPECT_FALSE(Use(*probe, device, used, Menu(16)));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"third", "first", "second"}));
+}
+
+TEST_F(Framework, UnitRowsByWaveAndDifficulty) {
+    probe->playerTeam = 2;
+    constexpr UnitRow rows[] = {
+        {kPlayer, "F", 1},
+        {.team = 6, .classCode = "EASY", .marker = 4, .difficulties = OnDifficulty(0)},
+        {.team = 6, .classCode = "HARDER", .marker = 5, .difficulties = OnDifficulty(1, 2), .tag = 42},
+        {.team = 6, .classCode = "LATER", .marker = 5, .wave = 1},
+    };
+    CreateRows(*probe, rows, 0, 2);
+    std::vector<std::string> made;
+    for (const UnitSpec& u : rec->created) made.push_back(std::string(u.classCode) + "@" + std::to_string(u.team));
+    EXPECT_EQ(made, (std::vector<std::string>{"F@2", "HARDER@6"}));
+    EXPECT_EQ(probe->battle.FindTagged(42), probe->GetTeam(6)->At(0));
+    EXPECT_EQ(probe->battle.FindTagged(41), nullptr);
+    CreateRows(*probe, rows, 0, 7);  // no such difficulty: only the rows for any
+    CreateRows(*probe, rows, 1);
+    EXPECT_EQ(rec->created.size(), 4u);
+    EXPECT_STREQ(rec->created[3].classCode, "LATER");
+    EXPECT_EQ(RowsOf(rows, 6).size(), 3u);
+}
+
+TEST(WavesTest, EachComesOnceAtItsKillCount) {
+    constexpr KillWave table[] = {{2, 3}, {5, 4}};
+    Waves waves;
+    EXPECT_EQ(waves.DueAt(1, table), -1);
+    EXPECT_EQ(waves.DueAt(6, table), 3);  // past both: the first comes now
+    EXPECT_EQ(waves.DueAt(6, table), 4);
+    EXPECT_EQ(waves.DueAt(9, table), -1);
+    EXPECT_TRUE(waves.Came(3));
+    EXPECT_TRUE(waves.Once(1));
+    EXPECT_FALSE(waves.Once(1));
+    EXPECT_FALSE(waves.Once(64));
+}
+
+TEST(RewardsTest, LevelsPrestigeAndTheChain) {
+    constexpr CountLevel kills[] = {{9, 9, 0}, {7, 8, 1}, {10, kNoLimit, 1}, {6, 6, 2}};
+    EXPECT_EQ(LevelOf(9, kills, 3), 0);
+    EXPECT_EQ(LevelOf(10, kills, 3), 1);
+    EXPECT_EQ(LevelOf(5, kills, 3), 3);
+
+    // The campaign chain: won beats exit beats replay; a fixed chain names
+    // its one script whatever happened.
+    const Chain campaign{.won = 2, .exit = 3, .replay = 1};
+    EXPECT_EQ(campaign.Choose(true, true), 2);
+    EXPECT_EQ(campaign.Choose(false, true), 3);
+    EXPECT_EQ(campaign.Choose(false, false), 1);
+    const Chain fixed{.won = 1};
+    EXPECT_EQ(fixed.Choose(false, true), 1);
+    const Chain noExit{.won = 2, .replay = 1};
+    EXPECT_EQ(noExit.Choose(false, true), 1);
+}
+
+TEST_F(Framework, PrestigeRowsTakeTheBonusOnTheThreeBestLevels) {
+    SetPrestige(probe->battle, PrestigeRow{{150, 80, 20, 0, -5}}, 50);
+    script->Initialize(&setup);
+    std::vector<int> prestige;
+    for (int level = 0; level < 5; ++level) prestige.push_back(script->GetScore(level));
+    EXPECT_EQ(prestige, (std::vector<int>{200, 130, 70, 0, -5}));
 }
 
 // ---- Callbacks the host never installed ---------------------------------------

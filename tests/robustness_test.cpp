@@ -13,7 +13,16 @@
 
 namespace {
 
-const char* const kPlugins[] = {"Dorran1", "Dorran2", "Dorran3", "Dorran5", "Lifeline"};
+// Every plug-in of the pack, from the build's list.
+std::vector<std::string> Missions() {
+    std::vector<std::string> names;
+    std::string rest = SCR_MISSIONS;
+    for (std::size_t comma; !rest.empty(); rest = comma == std::string::npos ? "" : rest.substr(comma + 1)) {
+        comma = rest.find(',');
+        names.push_back(rest.substr(0, comma));
+    }
+    return names;
+}
 
 constexpr int kKnownResults[] = {1, 2, 4, 8, 256, 4096, 0x20000, 0x40000};
 
@@ -24,7 +33,7 @@ bool Plausible(int result) {
     return false;
 }
 
-class Robustness : public ::testing::TestWithParam<const char*> {
+class Robustness : public ::testing::TestWithParam<std::string> {
 protected:
     std::string Path() const { return std::string(SCR_DIR) + "/" + GetParam() + ".scr"; }
 };
@@ -101,7 +110,7 @@ TEST_P(Robustness, MissingCallbacks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pack, Robustness, ::testing::ValuesIn(kPlugins),
+INSTANTIATE_TEST_SUITE_P(Pack, Robustness, ::testing::ValuesIn(Missions()),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // lint: what the host would stumble over, found through the interface on
 // a dry setup and one short battle.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -42,6 +43,7 @@ std::optional<std::size_t> BadCharacter(const std::string& s, bool allowLineBrea
 }
 
 void CheckText(Report& report, const std::string& what, const std::string& text, std::size_t limit, bool lineBreaks) {
+    if (text.empty()) report.Error(what + " is empty");
     if (const auto at = BadCharacter(text, lineBreaks)) {
         std::ostringstream o;
         o << what << ": character " << static_cast<int>(static_cast<unsigned char>(text[*at])) << " at position "
@@ -132,7 +134,20 @@ int LintOne(const std::string& file) {
     }
 
     // Units.
+    std::set<char> counted;
     for (const DryUnit& u : view.units) {
+        // The host takes the first cell holding a marker's character: one
+        // standing twice puts the unit on the first and ignores the other.
+        for (const auto c : {host::MarkerChar(u.marker), host::SecondMarkerChar(u.marker)}) {
+            if (!c || !counted.insert(*c).second) continue;
+            int times = 0;
+            for (const std::string& row : grid.rows) times += static_cast<int>(std::count(row.begin(), row.end(), *c));
+            if (times > 1) {
+                report.Warning("marker " + std::to_string(u.marker) + "'s character '" + std::string(1, *c) +
+                               "' stands " + std::to_string(times) + " times on map \"" + view.mapName +
+                               "\": the host uses the first");
+            }
+        }
         if (u.markerFound) continue;
         const auto c = host::MarkerChar(u.marker);
         std::string ch = c ? " ('" + std::string(1, *c) + "')" : " (no character)";
@@ -143,7 +158,10 @@ int LintOne(const std::string& file) {
     // Texts of the dry setup.
     CheckText(report, "the title", view.title, kMaxName, false);
     CheckText(report, "the briefing", view.briefing, kMaxText, true);
-    for (const DryUnit& u : view.units) CheckText(report, "the name of unit " + host::UnitLabel(u.team, u.index), u.name, kMaxName, false);
+    for (const DryUnit& u : view.units) {
+        if (u.name.empty()) continue;  // never named
+        CheckText(report, "the name of unit " + host::UnitLabel(u.team, u.index), u.name, kMaxName, false);
+    }
 
     // One short battle with the default seed: its texts and the next script.
     host::Plugin plugin(file);

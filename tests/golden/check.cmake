@@ -1,14 +1,19 @@
-# Replays one golden case through scrhost and compares the transcript with
-# the stored one, or stores it anew when GOLDEN_UPDATE is set in the
+# Replays one golden case through scrhost and compares the output with the
+# stored one, or stores it anew when GOLDEN_UPDATE is set in the
 # environment:
-#   cmake -DSCRHOST=... [-DEMULATOR=...] -DSCR=Name.scr -DCASE=case.events|case.play
-#         -DEXPECTED=case.txt -DACTUAL=where/to/put/the/new/transcript -P check.cmake
+#   cmake -DSCRHOST=... [-DEMULATOR=...] -DSCR=dir/Name.scr -DCASE=case.<kind>
+#         -DEXPECTED=case.txt -DACTUAL=where/to/put/the/new/output -P check.cmake
 #
-# A .events case is an event file for `scrhost play --events`; a comment
-# line "# options: ..." in it gives further play options. A .play case holds
-# only play options (comments allowed): a battle with fire. Every case is
-# played with --trace, so the transcript shows every call and request of
-# the contract besides the battle's facts.
+# The case's file ending says what is run:
+# - .events: an event file for `scrhost play --events`; a comment line
+#   "# options: ..." in it gives further play options;
+# - .play: play options only (comments allowed): a battle with fire;
+# - .info, .map, .lint: `scrhost info`, `scrhost map`, `scrhost lint`
+#   (the file holds only comments: why the output is as it is).
+# Battles are played with --trace, so the transcript shows every call and
+# request of the contract besides the battle's facts. scrhost runs in the
+# plug-in's folder with the bare file name, so the output does not depend
+# on where the build is.
 
 file(STRINGS "${CASE}" case_lines)
 set(options "")
@@ -23,17 +28,25 @@ foreach(line IN LISTS case_lines)
     list(APPEND options ${words})
   endif()
 endforeach()
+get_filename_component(scr_dir "${SCR}" DIRECTORY)
+get_filename_component(scr_name "${SCR}" NAME)
 if(case_ext STREQUAL ".events")
-  list(APPEND options --events "${CASE}")
+  set(command ${SCRHOST} play "${scr_name}" --trace ${options} --events "${CASE}")
+elseif(case_ext STREQUAL ".play")
+  set(command ${SCRHOST} play "${scr_name}" --trace ${options})
+elseif(case_ext MATCHES "^\\.(info|map|lint)$")
+  string(SUBSTRING "${case_ext}" 1 -1 verb)
+  set(command ${SCRHOST} ${verb} "${scr_name}")
+else()
+  message(FATAL_ERROR "${CASE}: unknown kind of golden case")
 endif()
-
-set(command ${SCRHOST} play "${SCR}" --trace ${options})
 if(EMULATOR)
   list(PREPEND command ${EMULATOR})
 endif()
-execute_process(COMMAND ${command} OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE rc)
+execute_process(COMMAND ${command} WORKING_DIRECTORY "${scr_dir}"
+  OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "scrhost play failed (${rc}) on ${CASE}:\n${errors}\n${actual}")
+  message(FATAL_ERROR "scrhost failed (${rc}) on ${CASE}:\n${errors}\n${actual}")
 endif()
 
 if("$ENV{GOLDEN_UPDATE}")
