@@ -191,6 +191,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "] outcome level 2\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The README's example mission, built from the framework's blocks, plays
+// its hail, scan, device, story wave and campaign chain.
+TEST(ScrhostPlay, TheReadmeExampleMission) {
+    const std::string path = WriteTemp("example.events",
+                                       "10 menu 6:0 5\n"    // hail: a drawn reply, offered again
+                                       "12 menu 7:0 6\n"    // scan within range
+                                       "20 menu 6:1 7\n"    // the detonator, within range
+                                       "21 menu 6:0 7\n"    // the detonator again: used up, nothing happens
+                                       "50 leave 0\n");
+    const Outcome r = Scrhost({"play", kTestDir + "/Example.scr", "--events", path, "--difficulty", "2"});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* e : {"[   10s] menu offered on 6:0 O-BATS, slot 1: text 5 \"Hail Pirates\"\n",
+                          "[   12s] message (short): The planet is lifeless.\n", "[   20s] attribute 70 of 6:1 O-FF = 5000",
+                          "[   20s] destroyed 6:1 O-FF (self-destruct)  -> 0\n", "[   35s] created 6:2 O-CA for team 6",
+                          "] next script: ExampleExit.scr\n"})
+        EXPECT_TRUE(Has(r.out, e)) << "missing: " << e << "\n" << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\[   10s\] message \(short\): Pirates: )")));
+    EXPECT_EQ(Count(r.out, "attribute 70"), 1);  // the second try finds the device used up
+}
+
 TEST(ScrhostPlay, JsonLinesParse) {
     const Outcome r = Scrhost({"play", kDorran1, "--seed", "3", "--json"});
     ASSERT_EQ(r.code, 0) << r.err;
