@@ -15,6 +15,14 @@ int ListLength(const std::int32_t* list, int space, int terminator) {
 
 bool Allowed(int value, int mask) { return value >= 0 && value < 32 && ((mask >> value) & 1) != 0; }
 
+// The picks draw from 1..100: a draw below kOtherEntryBelow moves the
+// masked pick to a drawn position; a draw of kFirstEntryFrom or more keeps
+// the weighted pick on the first entry.
+constexpr int kDrawLow = 1;
+constexpr int kDrawHigh = 100;
+constexpr int kOtherEntryBelow = 10;
+constexpr int kFirstEntryFrom = 75;
+
 // A host whose draws never land on an allowed entry would keep the masked
 // pick going for ever; after this many rounds the first allowed entry wins.
 constexpr int kMaxPickRounds = 1000;
@@ -33,7 +41,7 @@ int PickFromList(const HostLink& host, const std::int32_t* list, int space, int 
     if (firstAllowed == list + n) return list[0];
     int position = 0;
     for (int round = 0; round < kMaxPickRounds; ++round) {
-        if (host.Random(1, 100) < 10) position = host.Random(0, n - 1);
+        if (host.Random(kDrawLow, kDrawHigh) < kOtherEntryBelow) position = host.Random(0, n - 1);
         if (position >= 0 && position < n && Allowed(list[position], mask)) return list[position];
         position = 0;
     }
@@ -42,7 +50,7 @@ int PickFromList(const HostLink& host, const std::int32_t* list, int space, int 
 
 int PickWeighted(const HostLink& host, const std::int32_t* list, int space) {
     const int n = ListLength(list, space, SETUP_LIST3_END);
-    if (host.Random(1, 100) >= 75 || n == 0) return n == 0 ? SETUP_LIST3_END : list[0];
+    if (host.Random(kDrawLow, kDrawHigh) >= kFirstEntryFrom || n == 0) return n == 0 ? SETUP_LIST3_END : list[0];
     const int position = host.Random(0, n - 1);
     return (position >= 0 && position < n) ? list[position] : list[0];
 }

@@ -2,6 +2,8 @@
 
 #include "MissionHooks.h"
 
+bool Story::Hears(const Event& event) const { return event.code == EV_TIMER && event.arg == timer_; }
+
 bool Story::Fire(MissionHooks& mission, Ship* unit) {
     if (step_ < 0 || step_ >= static_cast<int>(steps_.size())) return false;
     const Beats& beats = steps_[static_cast<std::size_t>(step_)];

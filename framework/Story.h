@@ -19,9 +19,16 @@
 class MissionHooks;
 class Ship;
 
+struct Event;
+
 class Story {
 public:
-    explicit Story(std::span<const Beats> steps) : steps_(steps) {}
+    // The steps, and the timer whose firings the story answers (Hears).
+    explicit Story(std::span<const Beats> steps, int timer = kStoryTimer) : steps_(steps), timer_(timer) {}
+
+    // True for a firing of the story's own timer: a mission with several
+    // timers keys each story by its timer number.
+    bool Hears(const Event& event) const;
 
     int Step() const { return step_; }
     // Moves the story; called during a step (by the mission's own action),
@@ -36,6 +43,7 @@ public:
 
 private:
     std::span<const Beats> steps_;
+    int timer_;
     int step_ = 0;
     bool moved_ = false;
 };

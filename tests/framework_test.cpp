@@ -850,6 +850,12 @@ TEST_F(Framework, AStoryPlaysItsStepsInOrderAndFallsSilentPastItsEnd) {
     EXPECT_FALSE(shortStory.Fire(*probe));
     EXPECT_EQ(rec->requests.size(), sent);
 
+    // A story answers its own timer only.
+    Story onTwelve(steps, 12);
+    EXPECT_TRUE(onTwelve.Hears({EV_TIMER, nullptr, 12}));
+    EXPECT_FALSE(onTwelve.Hears({EV_TIMER, nullptr, 13}));
+    EXPECT_FALSE(onTwelve.Hears({EV_MENU, nullptr, 12}));
+
     // The mission's own action may move the story; that move stands.
     constexpr Beats acting[] = {{Act(7)}, {Show(1)}};
     Story moved(acting);
