@@ -8,81 +8,26 @@
 // are described in docs/battle-model.md. Every fact of the battle (a
 // message, a unit destroyed, a menu chosen...) goes to the sink as one
 // JSON object with at least "t" (the simulated second) and "type".
+//
+// Its parts: UnitClasses.h (what a class code makes of a unit),
+// EventScript.h (the --events file), and, inside the library, World.h
+// (the world and its loop).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <optional>
-#include <random>
-#include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "EventScript.h"
 #include "StandInHost.h"
+#include "UnitClasses.h"
 
 namespace host {
-
-// ---------------------------------------------------------------------------
-// Unit classes
-
-enum class UnitKind { Ship, Base, Platform, Planet, Monster };
-const char* UnitKindName(UnitKind kind);
-
-// What the world makes of a ship-class code (see docs/battle-model.md).
-struct UnitStats {
-    UnitKind kind = UnitKind::Ship;
-    float power = 1.0f;        // fire per second, in damage units
-    float toughness = 1.0f;    // damage taken is divided by it
-    float speed = 0.5f;        // cells per second; 0 = never moves
-    int points = 50;           // the point value the host answers
-    bool capturable = true;
-};
-UnitStats ClassStats(const std::string& classCode);
-
-// The classes the host picks from for a unit created without a class code
-// (a group): each with its point value.
-struct CatalogueEntry {
-    const char* classCode;
-    int points;
-};
-std::span<const CatalogueEntry> GroupCatalogue();
-// A class whose points are within the budget, drawn from rng; the cheapest
-// when none is.
-const CatalogueEntry& PickGroupClass(int budget, std::mt19937& rng);
-
-// ---------------------------------------------------------------------------
-// Scripted host events (the --events file; format in docs/battle-model.md)
-
-enum class ScriptedKind { Destroy, Capture, Disable, Hit, Menu, Scan, Probe, OrbitEnter, OrbitLeave, Leave, Timer };
-const char* ScriptedKindName(ScriptedKind kind);
-
-struct ScriptedEvent {
-    int time = 0;
-    ScriptedKind kind = ScriptedKind::Timer;
-    int team = 0;              // the unit's team (the team it was created in); the team for leave
-    int index = 0;             // the unit's place in its team, in creation order
-    int value = 0;             // capture: new team; menu: text index; scan: state (-1 toggles);
-                               // hit: damage in percent; timer: timer number
-    int line = 0;              // line in the file
-};
-
-class EventScriptError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Parses the whole text; throws EventScriptError naming the line. The
-// result is ordered by time (stable: equal times keep the file's order).
-std::vector<ScriptedEvent> ParseEventScript(std::istream& in);
-std::vector<ScriptedEvent> LoadEventScript(const std::string& path);
-
-// ---------------------------------------------------------------------------
-// One battle
 
 struct PlayOptions {
     std::uint32_t seed = 1;
@@ -125,15 +70,6 @@ BattleOutcome PlayBattle(Plugin& plugin, const PlayOptions& options, const FactS
 // hands the Battle to `examine` before the first second; nothing more is
 // played. The plug-in must be freshly loaded.
 void DrySetup(Plugin& plugin, const PlayOptions& options, const std::function<void(Battle& battle)>& examine);
-
-// Result flag names ("RESULT_DESTROYED", ...) of every bit set, in bit order;
-// an unknown bit shows as "0x...".
-std::vector<std::string> ResultFlagNames(int result);
-// "short", "alarm", "reply", "notice", or "kind N".
-std::string MessageKindName(int kind);
-
-// The races a mask allows: bit n is race n.
-std::vector<int> MaskBits(int mask);
 
 // A unit's label in facts and scripts: "team:index".
 std::string UnitLabel(int team, int index);

@@ -1,13 +1,17 @@
 // The stand-in host's parts that need no plug-in: the map grid reader, the
-// code name tables, the string reader, the random source and load errors.
+// contract table and code names, the string reader, the random source and
+// load errors.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +143,35 @@ TEST(Names, RequestAndEventTables) {
         {16, "EV_UNKNOWN"}, {3, "EV_UNKNOWN"}, {0, "EV_UNKNOWN"},
     };
     for (const auto& [code, name] : events) EXPECT_EQ(host::EventName(code), name) << code;
+}
+
+// Every request and event code HostAbi.h defines has exactly one row in the
+// contract table, under the constant's own name, and the table has no other
+// rows. The header is read as text, so a code added there without a row
+// (or a row whose name drifted from its constant) fails here.
+TEST(Contract, OneRowPerCodeOfTheHeader) {
+    std::ifstream in(HOST_ABI_H);
+    ASSERT_TRUE(in) << "cannot read " << HOST_ABI_H;
+    const std::regex constant(R"(^inline constexpr int ((REQ|EV)_\w+) = (\w+);)");
+    std::map<std::string, std::vector<std::pair<int, std::string>>> defined;  // "REQ"/"EV" -> (code, name)
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, constant)) {
+            defined[m[2]].emplace_back(static_cast<int>(std::stoll(m[3], nullptr, 0)), m[1]);
+        }
+    }
+    const auto check = [](const auto& table, const std::vector<std::pair<int, std::string>>& constants,
+                          const char* (*name)(int)) {
+        ASSERT_FALSE(constants.empty());
+        EXPECT_EQ(table.size(), constants.size());
+        for (const auto& [code, constantName] : constants) {
+            const auto rows = std::count_if(table.begin(), table.end(), [code](const auto& r) { return r.code == code; });
+            EXPECT_EQ(rows, 1) << constantName << " (" << code << ")";
+            EXPECT_EQ(name(code), constantName) << code;
+        }
+    };
+    check(host::RequestTable(), defined["REQ"], host::RequestName);
+    check(host::EventTable(), defined["EV"], host::EventName);
 }
 
 TEST(ReadText, NarrowsUnitsToTheirLowByte) {

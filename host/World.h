@@ -1,0 +1,160 @@
+// The world of a simulated battle, inside the battle_sim library: its
+// units and the Simulation that runs it second by second (the rules are
+// in docs/battle-model.md). Its code is in Simulation.cpp (the loop: the
+// seconds, timers, moves, fire, the simulated player), WorldEvents.cpp
+// (events sent to the plug-in and the fates of units), WorldRequests.cpp
+// (the model's answers to requests and creations, units learnt from the
+// Battle) and Facts.cpp (the battle's doings as JSON facts).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Simulation.h"
+
+namespace host::world {
+
+constexpr int kTeams = 20;
+constexpr float kWeaponRange = 10.0f;
+constexpr double kHitChance = 0.7;
+constexpr float kDamagePerPower = 1.2f;
+constexpr float kPlayerFire = 2.5f;
+constexpr float kBadlyDamaged = 75.0f;
+constexpr double kDisableChance = 0.03;
+constexpr double kCaptureChance = 0.02;
+constexpr int kRetargetEvery = 5;
+constexpr float kEnemyFire[] = {0.5f, 0.75f, 1.0f};
+
+struct SimUnit {
+    HostHandle handle = 0;
+    int homeTeam = 0;
+    int team = 0;
+    int index = 0;
+    std::string classCode;
+    std::string name;
+    UnitStats stats;
+    float x = 1, y = 1;                  // cell, counted from 1
+    float damage = 0;                    // percent
+    bool destroyed = false, disabled = false, captured = false, withdrawn = false;
+    HostHandle orderTarget = 0;
+    HostHandle chosenTarget = 0;         // the nearest enemy, refreshed every few seconds
+    int retargetAt = 0;
+    bool moving = false;
+    float destX = 0, destY = 0;
+    bool attribute29 = false;
+    std::map<int, int> menu;             // slot -> text index
+    std::map<int, std::string> menuText;  // slot -> text
+    int scanState = 0;
+    bool inOrbit = false;
+    float pendingDamage = 0;
+    HostHandle lastAttacker = 0;
+
+    int Column() const { return static_cast<int>(std::lround(x)); }
+    int Row() const { return static_cast<int>(std::lround(y)); }
+};
+
+inline float Distance(const SimUnit& a, const SimUnit& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+class Simulation {
+public:
+    Simulation(Plugin& plugin, const PlayOptions& options, const FactSink& sink);
+
+    BattleOutcome Run();
+    void SetUp();
+    Battle& battle() { return battle_; }
+
+private:
+    // ---- plumbing (WorldRequests.cpp, Facts.cpp)
+    void Emit(nlohmann::json fact) {
+        if (!sink_) return;
+        fact["t"] = now_;
+        sink_(fact);
+    }
+    void AfterCall();            // place new units, sync them, report the plug-in's doings
+    void FlushLog();
+    nlohmann::json RequestFact(const Request& r);
+    void SyncUnits();
+    SimUnit* Find(HostHandle handle);
+    SimUnit* FindByLabel(int team, int index);
+    nlohmann::json Describe(const SimUnit& u) const;
+    // Describe(u) with the fact's type.
+    nlohmann::json Fact(const SimUnit& u, const char* type) const;
+    nlohmann::json DescribeHandle(HostHandle handle);
+
+    // ---- requests (inside the plug-in's calls; WorldRequests.cpp)
+    void OnRequest(RawRequest& r);
+    void OnCreate(const UnitSpec& creation, UnitRecord& unit);
+
+    // ---- events (WorldEvents.cpp)
+    bool Send(int code, HostHandle unit, int team, int v1, nlohmann::json fact);
+    bool Watches(const SimUnit& u, int code) const { return battle_.Watches(u.handle, code); }
+    bool Active(const SimUnit& u) const {
+        return !u.destroyed && !u.disabled && !u.captured && !u.withdrawn && !left_[Team(u)];
+    }
+    static int Team(const SimUnit& u) { return std::clamp(u.team, 0, kTeams - 1); }
+    bool UnitEvent(const SimUnit& u, int team, int code, int v1, nlohmann::json fact);
+    bool UnitEvent(const SimUnit& u, int code, int v1, nlohmann::json fact) {
+        return UnitEvent(u, u.team, code, v1, std::move(fact));
+    }
+    bool DestroyUnit(SimUnit& u, const char* cause);
+    bool DisableUnit(SimUnit& u, const char* cause);
+    bool CaptureUnit(SimUnit& u, int newTeam, const char* cause);
+    bool ChooseMenu(SimUnit& u, int slot);
+    bool Scan(SimUnit& u, int state);
+    bool Probe(SimUnit& u);
+    bool Orbit(SimUnit& u, bool enter, HostHandle planet);
+    bool TeamLeaves(int team, const char* cause);
+    bool FireTimer(int number);
+    bool CheckCommand();
+
+    // ---- the seconds (Simulation.cpp)
+    bool Scripted(const ScriptedEvent& e);
+    bool DueTimers();
+    bool Moves();
+    bool Player();
+    bool Combat();
+    SimUnit* TargetOf(SimUnit& u);
+    HostHandle NearestPlanet(const SimUnit& u) const;
+    void Step(SimUnit& u, float toX, float toY, float keepAway);
+    int Roll(int low, int high) { return std::uniform_int_distribution<int>(low, high)(world_); }
+    bool Chance(double p) { return std::generate_canonical<double, 32>(world_) < p; }
+
+    Battle battle_;
+    const PlayOptions& options_;
+    const FactSink& sink_;
+    std::mt19937 world_;
+    float enemyFire_ = 1.0f;
+
+    int now_ = 0;
+    int result_ = 0;
+    bool ended_ = false;
+    std::size_t logCursor_ = 0;
+    std::size_t syncCursor_ = 0;
+    std::deque<SimUnit> units_;
+    std::unordered_map<HostHandle, std::size_t> byHandle_;
+    std::array<int, kTeams> teamCounts_{};
+    std::array<std::array<int, kTeams>, kTeams> relation_{};
+    std::array<bool, kTeams> left_{};
+    HostHandle commanded_ = 0;
+    struct Timer {
+        int due;
+        long serial;
+    };
+    std::map<int, Timer> timers_;
+    long timerSerial_ = 0;
+    std::vector<std::pair<HostHandle, bool>> queuedDestroys_;  // set by attributes during a call
+    int nextMenu_ = 0, nextScan_ = 0, nextProbe_ = 0, nextOrbit_ = 0;
+};
+
+}  // namespace host::world
