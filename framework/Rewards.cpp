@@ -1,5 +1,7 @@
 #include "Rewards.h"
 
+#include "Saturate.h"
+
 int LevelOf(int count, std::span<const CountLevel> table, int otherwise) {
     for (const CountLevel& row : table)
         if (count >= row.atLeast && count <= row.atMost) return row.level;
@@ -22,9 +24,9 @@ void Chain::Name(BattleState& battle, bool wonFlag, bool exitFlag) const {
 
 int LossRatioLevel(const Team* side, const Team* opponent) {
     if (side == nullptr || opponent == nullptr) return BattleState::RatioLevel(0, 0);
-    const int a = side->GetTotalValue();
-    const int b = opponent->GetTotalValue();
-    const int value = opponent->Score(side) + (b > a ? b - a : 0);
-    const int base = side->Score(opponent) + (a > b ? a - b : 0);
+    const long long a = side->GetTotalValue();
+    const long long b = opponent->GetTotalValue();
+    const int value = ClampToInt(opponent->Score(side) + (b > a ? b - a : 0));
+    const int base = ClampToInt(side->Score(opponent) + (a > b ? a - b : 0));
     return BattleState::RatioLevel(value, base);
 }

@@ -1,5 +1,7 @@
 #include "Ship.h"
 
+#include "Saturate.h"
+
 Ship::Ship(const UnitSpec& creation, int team, int race, UnitContext& context)
     : context_(context),
       team_(team),
@@ -158,8 +160,8 @@ void Ship::GetPosition(int& column, int& row) const {
         row = 0;
         return;
     }
-    column = request.column + 1;
-    row = request.row + 1;
+    column = SaturatingAdd(request.column, 1);
+    row = SaturatingAdd(request.row, 1);
 }
 
 void Ship::MoveTo(float value, int column, int row, bool negate) {
@@ -182,7 +184,7 @@ void Ship::Mark() {
 int Ship::ScoreValue(int viewerRace) const {
     if (HasStatus(CAPTURED)) {
         if (hostId_ == 0) return pointValue_;
-        return pointValue_ * (viewerRace == RACE_6 ? 5 : 2);
+        return ClampToInt(static_cast<long long>(pointValue_) * (viewerRace == RACE_6 ? 5 : 2));
     }
     if (HasStatus(DESTROYED)) return pointValue_;
     if (HasStatus(DISABLED)) return viewerRace == RACE_6 ? 0 : pointValue_ / 2;

@@ -1,5 +1,7 @@
 #include "Team.h"
 
+#include "Saturate.h"
+
 Team::Team(int index, int race, UnitContext& context)
     : context_(context), index_(index), race_(race), nextUnitId_(index * kTeamIdSpan + 1) {
     if (index_ >= 0 && index_ < TEAM_COUNT) relation_[index_] = 1;
@@ -62,7 +64,7 @@ bool Team::AddUnit(UnitSpec& creation) {
     if (context_.host == nullptr || !context_.host->CreateUnit(creation)) return false;
     if (creation.hostId == -1) return false;
     ships_.push_back(new Ship(creation, index_, race_, context_));
-    totalValue_ += creation.points;
+    totalValue_ = SaturatingAdd(totalValue_, creation.points);
     return true;
 }
 
@@ -220,9 +222,9 @@ int Team::Status() const {
 int Team::Score(const Team* viewer) const {
     if (viewer == nullptr || viewer->HasLeft()) return 0;
     const float f = viewer->GetScoreZariru(index_);
-    if (HasLeft()) return static_cast<int>(static_cast<float>(totalValue_) * f);
+    if (HasLeft()) return TruncateToInt(static_cast<float>(totalValue_) * f);
     int sum = 0;
     for (const Ship* ship : ships_)
-        sum = static_cast<int>(static_cast<float>(sum) + static_cast<float>(ship->ScoreValue(viewer->GetRace())) * f);
+        sum = TruncateToInt(static_cast<float>(sum) + static_cast<float>(ship->ScoreValue(viewer->GetRace())) * f);
     return sum;
 }

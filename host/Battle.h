@@ -100,7 +100,8 @@ public:
     // Creation answers. Point value per class code, default 100; groups
     // (no class code, not an adoption) are valued as the class "GROUP"
     // and adoptions as "ADOPT", so SetPoints("GROUP", n) changes them.
-    // Host ids are handed out serially from 1 (SetNextHostId to move on);
+    // Host ids are handed out serially from 1 (SetNextHostId to move on;
+    // after the largest int they start over at 1);
     // a refused unit gets -1. The predicate sees the record as sent and
     // the 0-based number of the create-unit call (adoptions included).
     void SetPoints(const std::string& classCode, int points) { points_[classCode] = points; }

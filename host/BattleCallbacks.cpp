@@ -1,6 +1,8 @@
 // The host's side of the four callbacks: what it answers to each request,
 // each unit asked for, each message and each random draw, and how it
 // records them.
+#include <limits>
+
 #include "Battle.h"
 
 namespace host {
@@ -184,7 +186,10 @@ void Battle::HandleCreateUnit(UnitSpec& creation) {
     } else {
         const auto it = points_.find(record->chosenClass);
         record->points = it != points_.end() ? it->second : 100;
-        record->hostId = nextHostId_++;
+        // Ids run on from 1 and start over after the largest int, never
+        // reaching -1, the refusal.
+        record->hostId = nextHostId_;
+        nextHostId_ = nextHostId_ == std::numeric_limits<int>::max() ? 1 : nextHostId_ + 1;
         if (creationHook_) creationHook_(creation, *record);
         creation.points = record->points;
         creation.hostId = record->hostId;

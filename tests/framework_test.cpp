@@ -3,6 +3,7 @@
 // a probe mission whose hooks each test sets.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -394,6 +395,30 @@ TEST_F(Framework, StatusAndScoreOfLosses) {
     EXPECT_EQ(six->Status(), 0x100000);
     EXPECT_EQ(six->Score(player), 112);
     EXPECT_EQ(six->Score(nullptr), 0);
+}
+
+// The host may answer any point value: sums and products stop at the ends
+// of the int range instead of overflowing.
+TEST_F(Framework, HugePointValuesSaturate) {
+    rec->points = INT_MAX;
+    Team* six = probe->GetTeam(6);
+    six->CreateUnit("O", 4);
+    six->CreateUnit("O", 5);
+    EXPECT_EQ(six->GetTotalValue(), INT_MAX);
+    six->At(0)->SetStatus(CAPTURED, true);
+    six->At(1)->SetStatus(DESTROYED, true);
+    EXPECT_EQ(six->At(0)->ScoreValue(RACE_6), INT_MAX);
+    EXPECT_EQ(six->Score(probe->GetTeam(0)), INT_MAX);
+    six->SetLeft(true);
+    EXPECT_EQ(six->Score(probe->GetTeam(0)), INT_MAX);
+    EXPECT_EQ(LossRatioLevel(probe->GetTeam(0), six), 0);
+
+    rec->answer = [](HostRequest& r) {
+        if (r.code == REQ_GET_POSITION) r.column = r.row = INT_MAX;
+    };
+    int column = 0, row = 0;
+    six->At(0)->GetPosition(column, row);
+    EXPECT_EQ(std::make_pair(column, row), std::make_pair(INT_MAX, INT_MAX));
 }
 
 TEST_F(Framework, RelationsAreStoredSentAndRangeChecked) {
@@ -798,9 +823,13 @@ TEST_F(Dispatch, IgnoresWhatItCannotPlace) {
     }
     EXPECT_FALSE(probe->battle.FindShip(enemy)->HasStatus(DESTROYED | CAPTURED));
     EXPECT_EQ(probe->battle.FindShip(enemy)->GetEventMask(), DEFAULT_EVENT_MASK);
-    // An unknown code reaches the mission like any other and changes nothing.
+    // An unknown code reaches the mission like any other and changes
+    // nothing; so does bit 31, the sign bit.
     EXPECT_EQ(Event(0x200000, enemy, 6), 0);
     EXPECT_EQ(probe->handled.size(), 1u);
+    EXPECT_EQ(Event(INT_MIN, enemy, 6), 0);
+    ASSERT_EQ(probe->handled.size(), 2u);
+    EXPECT_EQ(probe->handled.back().code, INT_MIN);
     EXPECT_EQ(probe->battle.FindShip(enemy)->GetEventMask(), DEFAULT_EVENT_MASK);
     EXPECT_EQ(script->OnEvent(nullptr), 0);
 }
