@@ -49,8 +49,8 @@ BENCHMARK(BM_OnEventTimer);
 void BM_OnEventTimerBareHost(benchmark::State& state) {
     host::Battle battle(kPlugin);
     HostEvent event = SteadyTimer(battle);
-    host::slot::SetRequestFn(battle.script(), [](host::RawRequest*) {});
-    host::slot::SetMessageFn(battle.script(), [](TStringLayout*, int, HostHandle) {});
+    host::slot::SetRequestFn(battle.script(), [](RequestRecord*) {});
+    host::slot::SetMessageFn(battle.script(), [](TextRecord*, int, HostHandle) {});
     for (auto _ : state) benchmark::DoNotOptimize(host::slot::OnEvent(battle.script(), &event));
 }
 BENCHMARK(BM_OnEventTimerBareHost);

@@ -362,15 +362,29 @@ struct BasicMissionSettings {
 };
 
 // ---------------------------------------------------------------------------
-// Callbacks the host installs through operations 13 to 16.
+// Callbacks the host installs through operations 13 to 16, and the entry
+// point.
+//
+// The two sides read the records with different string classes (tString
+// in the plug-in, TStringLayout in the host), so the callbacks and
+// ScriptEntry pass them as opaque records: both sides then declare exactly
+// the same function types, and each reads the record through its own view
+// of the same bytes.
 
-template <class Str>
-struct BasicCallbacks {
-    using RequestFn = void (*)(BasicHostRequest<Str>* request);
-    using CreateUnitFn = void (*)(UnitSpec* creation);
-    using MessageFn = void (*)(Str* text, int kind, HostHandle unit);
-    using RandomFn = int (*)(int low, int high);
-};
+struct RequestRecord;  // a BasicHostRequest
+struct TextRecord;     // a string of 40 bytes (TStringLayout)
+struct ScriptObject;   // the script object (a BasicScriptInterface)
+
+// Carries out one request; results are written into the record.
+using RequestFn = void (*)(RequestRecord* request);
+// Creates (or adopts) a unit; writes points and hostId into the record.
+using CreateUnitFn = void (*)(UnitSpec* creation);
+// Shows a text to the player, with a kind and a unit handle or 0.
+using MessageFn = void (*)(TextRecord* text, int kind, HostHandle unit);
+// A random integer from low to high inclusive.
+using RandomFn = int (*)(int low, int high);
+// The exported entry point: the address of the plug-in's script object.
+using ScriptEntryFn = ScriptObject* (*)();
 
 // ---------------------------------------------------------------------------
 // The script object. ScriptEntry returns its address; its vtable holds
@@ -380,7 +394,6 @@ struct BasicCallbacks {
 template <class Str>
 class BasicScriptInterface {
 public:
-    using Callbacks = BasicCallbacks<Str>;
     using Settings = BasicMissionSettings<Str>;
 
     // 0: the interface version, 57.
@@ -410,10 +423,10 @@ public:
     // 12: relation team A holds towards team B; 0 for unknown teams.
     virtual int GetRelation(int teamA, int teamB) = 0;
     // 13..16: the host's callbacks.
-    virtual void SetRequestFn(typename Callbacks::RequestFn fn) = 0;
-    virtual void SetCreateUnitFn(typename Callbacks::CreateUnitFn fn) = 0;
-    virtual void SetMessageFn(typename Callbacks::MessageFn fn) = 0;
-    virtual void SetRandomFn(typename Callbacks::RandomFn fn) = 0;
+    virtual void SetRequestFn(RequestFn fn) = 0;
+    virtual void SetCreateUnitFn(CreateUnitFn fn) = 0;
+    virtual void SetMessageFn(MessageFn fn) = 0;
+    virtual void SetRandomFn(RandomFn fn) = 0;
 
 protected:
     // Never deleted through this interface: the object is static.

@@ -9,10 +9,6 @@
 using HostRequest = BasicHostRequest<tString>;
 using MissionSettings = BasicMissionSettings<tString>;
 using ScriptInterface = BasicScriptInterface<tString>;
-using RequestFn = BasicCallbacks<tString>::RequestFn;
-using CreateUnitFn = BasicCallbacks<tString>::CreateUnitFn;
-using MessageFn = BasicCallbacks<tString>::MessageFn;
-using RandomFn = BasicCallbacks<tString>::RandomFn;
 
 // The four callbacks the host installs (script operations 13 to 16). One
 // per plug-in, owned by the script object. A callback the host never
@@ -29,7 +25,7 @@ struct HostLink {
     // query answers 0.
     bool Request(HostRequest& request) const {
         if (requestFn == nullptr) return false;
-        requestFn(&request);
+        requestFn(reinterpret_cast<RequestRecord*>(&request));
         return true;
     }
     // False when the host has no create-unit callback: nothing is created.
@@ -39,7 +35,7 @@ struct HostLink {
         return true;
     }
     void Message(tString& text, int kind, HostHandle unit) const {
-        if (messageFn != nullptr) messageFn(&text, kind, unit);
+        if (messageFn != nullptr) messageFn(reinterpret_cast<TextRecord*>(&text), kind, unit);
     }
     int Random(int low, int high) const { return randomFn != nullptr ? randomFn(low, high) : low; }
 };

@@ -21,7 +21,9 @@ void Guard(F&& f) {
 }
 }  // namespace
 
-extern "C" ScriptInterface* ScriptEntry() { return &script; }
+extern "C" ScriptObject* ScriptEntry() {
+    return reinterpret_cast<ScriptObject*>(static_cast<ScriptInterface*>(&script));
+}
 
 MissionHooks& MissionScript::Mission() {
     MissionHooks& mission = TheMission();

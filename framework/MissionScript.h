@@ -42,4 +42,4 @@ private:
     HostLink host_;
 };
 
-extern "C" __attribute__((visibility("default"))) ScriptInterface* ScriptEntry();
+extern "C" __attribute__((visibility("default"))) ScriptObject* ScriptEntry();

@@ -205,9 +205,9 @@ public:
     std::vector<int> Sounds() const;                  // sound per REQ_PLAY_SOUND
 
 private:
-    static void RequestCallback(RawRequest* request);
+    static void RequestCallback(RequestRecord* request);
     static void CreateUnitCallback(UnitSpec* creation);
-    static void MessageCallback(TStringLayout* text, int kind, HostHandle unit);
+    static void MessageCallback(TextRecord* text, int kind, HostHandle unit);
     static int RandomCallback(int low, int high);
 
     void HandleRequest(RawRequest& raw);

@@ -11,11 +11,13 @@ namespace host {
 // plug-in's frames: it is kept and rethrown by RethrowPending once the
 // plug-in's call has returned.
 
-void Battle::RequestCallback(RawRequest* request) {
+// The records arrive as the contract's opaque types; the host reads them
+// through its own view of the same bytes.
+void Battle::RequestCallback(RequestRecord* record) {
     Battle* b = current_;
-    if (b == nullptr || request == nullptr) return;
+    if (b == nullptr || record == nullptr) return;
     try {
-        b->HandleRequest(*request);
+        b->HandleRequest(*reinterpret_cast<RawRequest*>(record));
     } catch (...) {
         if (!b->pending_) b->pending_ = std::current_exception();
     }
@@ -36,11 +38,11 @@ void Battle::CreateUnitCallback(UnitSpec* creation) {
     }
 }
 
-void Battle::MessageCallback(TStringLayout* text, int kind, HostHandle unit) {
+void Battle::MessageCallback(TextRecord* text, int kind, HostHandle unit) {
     Battle* b = current_;
     if (b == nullptr) return;
     try {
-        b->HandleMessage(text, kind, unit);
+        b->HandleMessage(reinterpret_cast<const TStringLayout*>(text), kind, unit);
     } catch (...) {
         if (!b->pending_) b->pending_ = std::current_exception();
     }

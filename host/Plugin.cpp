@@ -77,8 +77,9 @@ Plugin::Plugin(const std::string& path) : path_(path) {
         if (entry == nullptr) {
             throw LoadError("plug-in '" + path + "' does not export " + SCRIPT_ENTRY_NAME);
         }
-        using EntryFn = Script* (*)();
-        script_ = reinterpret_cast<EntryFn>(entry)();
+        // The entry point has the contract's own type; the object it
+        // answers is read through the host's view of the interface.
+        script_ = reinterpret_cast<Script*>(reinterpret_cast<ScriptEntryFn>(entry)());
         if (script_ == nullptr) {
             throw LoadError("plug-in '" + path + "': " + SCRIPT_ENTRY_NAME + " returned null");
         }

@@ -27,9 +27,9 @@ HOST_NO_VPTR_CHECK int GetScore(Script* s, int i) { return s->GetScore(i); }
 HOST_NO_VPTR_CHECK bool GetSettings(Script* s, Settings* settings) { return s->GetSettings(settings); }
 HOST_NO_VPTR_CHECK int Finish(Script* s, int code) { return s->Finish(code); }
 HOST_NO_VPTR_CHECK int GetRelation(Script* s, int teamA, int teamB) { return s->GetRelation(teamA, teamB); }
-HOST_NO_VPTR_CHECK void SetRequestFn(Script* s, Callbacks::RequestFn fn) { s->SetRequestFn(fn); }
-HOST_NO_VPTR_CHECK void SetCreateUnitFn(Script* s, Callbacks::CreateUnitFn fn) { s->SetCreateUnitFn(fn); }
-HOST_NO_VPTR_CHECK void SetMessageFn(Script* s, Callbacks::MessageFn fn) { s->SetMessageFn(fn); }
-HOST_NO_VPTR_CHECK void SetRandomFn(Script* s, Callbacks::RandomFn fn) { s->SetRandomFn(fn); }
+HOST_NO_VPTR_CHECK void SetRequestFn(Script* s, RequestFn fn) { s->SetRequestFn(fn); }
+HOST_NO_VPTR_CHECK void SetCreateUnitFn(Script* s, CreateUnitFn fn) { s->SetCreateUnitFn(fn); }
+HOST_NO_VPTR_CHECK void SetMessageFn(Script* s, MessageFn fn) { s->SetMessageFn(fn); }
+HOST_NO_VPTR_CHECK void SetRandomFn(Script* s, RandomFn fn) { s->SetRandomFn(fn); }
 
 }  // namespace host::slot

@@ -14,7 +14,6 @@ namespace host {
 
 using Script = BasicScriptInterface<TStringLayout>;
 using Settings = BasicMissionSettings<TStringLayout>;
-using Callbacks = BasicCallbacks<TStringLayout>;
 
 namespace slot {
 
@@ -31,10 +30,10 @@ int GetScore(Script* s, int i);
 bool GetSettings(Script* s, Settings* settings);
 int Finish(Script* s, int code);
 int GetRelation(Script* s, int teamA, int teamB);
-void SetRequestFn(Script* s, Callbacks::RequestFn fn);
-void SetCreateUnitFn(Script* s, Callbacks::CreateUnitFn fn);
-void SetMessageFn(Script* s, Callbacks::MessageFn fn);
-void SetRandomFn(Script* s, Callbacks::RandomFn fn);
+void SetRequestFn(Script* s, RequestFn fn);
+void SetCreateUnitFn(Script* s, CreateUnitFn fn);
+void SetMessageFn(Script* s, MessageFn fn);
+void SetRandomFn(Script* s, RandomFn fn);
 
 }  // namespace slot
 }  // namespace host

@@ -56,7 +56,8 @@ std::string Narrow(const tString& s) {
     return copy.CStr();
 }
 
-void OnRequest(HostRequest* r) {
+void OnRequest(RequestRecord* record) {
+    HostRequest* r = reinterpret_cast<HostRequest*>(record);
     if (rec->answer) rec->answer(*r);
     rec->requests.push_back({r->code, r->unit, r->column, r->row, r->first, r->second, r->third, r->fourth, r->value,
                              Narrow(r->text), r->name ? r->name : ""});
@@ -70,7 +71,9 @@ void OnCreate(UnitSpec* creation) {
     }
     rec->created.push_back(*creation);
 }
-void OnMessage(tString* text, int kind, HostHandle) { rec->messages.emplace_back(Narrow(*text), kind); }
+void OnMessage(TextRecord* text, int kind, HostHandle) {
+    rec->messages.emplace_back(Narrow(*reinterpret_cast<tString*>(text)), kind);
+}
 int OnRandom(int low, int high) {
     if (rec->randomQueue.empty()) return low;
     const int v = rec->randomQueue.front();
@@ -150,7 +153,7 @@ protected:
         probe = freshProbe.get();
         freshRec = std::make_unique<Recorder>();
         rec = freshRec.get();
-        script = static_cast<MissionScript*>(ScriptEntry());
+        script = static_cast<MissionScript*>(reinterpret_cast<ScriptInterface*>(ScriptEntry()));
         script->setupDone = false;
         script->briefingIndex = 0;
         script->Mission();  // connects the fresh probe to the script's callbacks

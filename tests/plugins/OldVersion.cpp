@@ -21,10 +21,10 @@ public:
     bool GetSettings(Settings*) override { return false; }
     int Finish(int) override { return 0; }
     int GetRelation(int, int) override { return 0; }
-    void SetRequestFn(Callbacks::RequestFn) override {}
-    void SetCreateUnitFn(Callbacks::CreateUnitFn) override {}
-    void SetMessageFn(Callbacks::MessageFn) override {}
-    void SetRandomFn(Callbacks::RandomFn) override {}
+    void SetRequestFn(RequestFn) override {}
+    void SetCreateUnitFn(CreateUnitFn) override {}
+    void SetMessageFn(MessageFn) override {}
+    void SetRandomFn(RandomFn) override {}
 
 private:
     Str empty_{};
@@ -34,4 +34,6 @@ OldScript script;
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) BasicScriptInterface<Str>* ScriptEntry() { return &script; }
+extern "C" __attribute__((visibility("default"))) ScriptObject* ScriptEntry() {
+    return reinterpret_cast<ScriptObject*>(static_cast<BasicScriptInterface<Str>*>(&script));
+}
