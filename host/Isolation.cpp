@@ -1,5 +1,6 @@
 #include "Isolation.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,17 +55,28 @@ std::string SignalName(int signal) {
         case SIGTERM: return "SIGTERM";
         case SIGPIPE: return "SIGPIPE";
         case SIGTRAP: return "SIGTRAP";
+        case SIGALRM: return "SIGALRM";
+        case SIGINT: return "SIGINT";
         default: return "signal " + std::to_string(signal);
     }
 }
 
 std::string ChildStatus::Describe() const {
     if (completed) return "";
+    if (Hung()) return "did not finish within " + std::to_string(timeout) + " s";
     if (signal != 0) return "killed by signal " + std::to_string(signal) + " (" + SignalName(signal) + ")";
     return "ended abnormally with exit status " + std::to_string(rawExit);
 }
 
-SpawnedChild SpawnChild(const std::function<int(int fd)>& body) {
+void StartChild(int parent, int timeoutSeconds) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(2);  // the parent died before the line above
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+    if (timeoutSeconds > 0) ::alarm(static_cast<unsigned>(timeoutSeconds));
+}
+
+SpawnedChild SpawnChild(const std::function<int(int fd)>& body, int timeoutSeconds) {
+    const int parent = static_cast<int>(::getpid());
     int fds[2];
     if (::pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
     const pid_t pid = ::fork();
@@ -76,13 +88,19 @@ SpawnedChild SpawnChild(const std::function<int(int fd)>& body) {
     }
     if (pid == 0) {
         ::close(fds[0]);
-        ::_exit(body(fds[1]) & 0xff);
+        StartChild(parent, timeoutSeconds);
+        int code = 2;
+        try {
+            code = body(fds[1]);
+        } catch (...) {
+        }
+        ::_exit(code & 0xff);
     }
     ::close(fds[1]);
     return {pid, fds[0]};
 }
 
-ChildStatus RunIsolated(const std::function<int(ChildWriter& out)>& body) {
+ChildStatus RunIsolated(const std::function<int(ChildWriter& out)>& body, int timeoutSeconds) {
     FlushAll();
     const SpawnedChild child = SpawnChild([&](int fd) {
         ChildWriter out(fd);
@@ -102,8 +120,9 @@ ChildStatus RunIsolated(const std::function<int(ChildWriter& out)>& body) {
         trailer[sizeof(kTrailer)] = static_cast<char>(code & 0xff);
         WriteAll(fd, trailer, sizeof(trailer));
         return code;
-    });
+    }, timeoutSeconds);
     ChildStatus status;
+    status.timeout = timeoutSeconds;
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(child.fd, buffer, sizeof(buffer));

@@ -2,14 +2,17 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <vector>
+
+#include "TempFiles.h"
 
 namespace host {
 
@@ -23,12 +26,20 @@ std::string TempDirectory() {
 
 // Copies path to a new private temporary file and returns its name.
 std::string CopyToTemp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        throw LoadError("cannot open plug-in '" + path + "': " + std::strerror(errno));
+    }
+    if (S_ISDIR(info.st_mode)) throw LoadError("cannot open plug-in '" + path + "': it is a directory");
+    if (!S_ISREG(info.st_mode)) throw LoadError("cannot open plug-in '" + path + "': it is not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw LoadError("cannot open plug-in '" + path + "': " + std::strerror(errno));
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();  // in one piece: a character at a time costs much under sanitizers
     if (in.bad()) throw LoadError("cannot read plug-in '" + path + "'");
+    const std::string bytes = whole.str();
 
     std::string name = TempDirectory() + "/standin-host-XXXXXX";
     std::vector<char> buffer(name.begin(), name.end());
@@ -60,11 +71,28 @@ std::string CopyToTemp(const std::string& path) {
 
 }  // namespace
 
+PluginFile::PluginFile(const std::string& path) : path_(path), copy_(CopyToTemp(path)) {
+    try {
+        tempfiles::Add(copy_);
+    } catch (...) {
+        ::unlink(copy_.c_str());
+        throw;
+    }
+}
+
+PluginFile::~PluginFile() { tempfiles::Remove(copy_); }
+
 Plugin::Plugin(const std::string& path) : path_(path) {
-    const std::string copy = CopyToTemp(path);
+    const PluginFile file(path);
+    Open(file.copy());
+}
+
+Plugin::Plugin(const PluginFile& file) : path_(file.path()) { Open(file.copy()); }
+
+void Plugin::Open(const std::string& copy) {
+    const std::string& path = path_;
     library_ = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     const char* openError = library_ == nullptr ? ::dlerror() : nullptr;
-    ::unlink(copy.c_str());
     if (library_ == nullptr) {
         // The loader names the private copy; the user knows the file.
         std::string reason = openError != nullptr ? openError : "unknown error";
@@ -90,6 +118,7 @@ Plugin::Plugin(const std::string& path) : path_(path) {
         }
     } catch (...) {
         ::dlclose(library_);
+        library_ = nullptr;
         throw;
     }
 }

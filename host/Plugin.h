@@ -15,14 +15,39 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One loaded plug-in with fresh state: the file is copied to a private
-// temporary file, which is loaded and unlinked at once, so loading the
-// same path twice gives two independent instances.
+// A private temporary copy of a plug-in file. A load of the copy in a
+// process where it is not loaded yet gets fresh globals. The copy stays on
+// disk while the object lives, so that a sanitizer's report of a crash in
+// a child process can read the plug-in's symbols, and is removed when it
+// dies; it is registered in TempFiles.h, so a signal handler can remove it
+// too.
+class PluginFile {
+public:
+    // Throws LoadError: the file is missing, a directory or unreadable.
+    explicit PluginFile(const std::string& path);
+    ~PluginFile();
+    PluginFile(const PluginFile&) = delete;
+    PluginFile& operator=(const PluginFile&) = delete;
+
+    const std::string& path() const { return path_; }  // the user's file
+    const std::string& copy() const { return copy_; }
+
+private:
+    std::string path_;
+    std::string copy_;
+};
+
+// One loaded plug-in with fresh state.
 class Plugin {
 public:
-    // Throws LoadError: file missing or unreadable, not loadable, no
+    // Loads a private copy of the file, removed as soon as it is loaded, so
+    // loading the same path twice gives two independent instances. Throws
+    // LoadError: file missing, a directory or unreadable, not loadable, no
     // ScriptEntry, null script object, or a version other than 57.
     explicit Plugin(const std::string& path);
+    // Loads the copy of a PluginFile, which must outlive the Plugin and
+    // must not be loaded already in this process.
+    explicit Plugin(const PluginFile& file);
     ~Plugin();
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
@@ -31,6 +56,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    void Open(const std::string& copy);
+
     std::string path_;
     void* library_ = nullptr;
     Script* script_ = nullptr;
