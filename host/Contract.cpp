@@ -168,4 +168,41 @@ std::string ReadText(const TStringLayout* text) {
     return out;
 }
 
+std::string JsonText(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string FromJsonText(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+            continue;
+        }
+        // The length of the sequence from its first byte; its value when it
+        // is a two-byte sequence of U+0080..U+00FF.
+        const std::size_t length = u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : 2;
+        if (length == 2 && (u == 0xC2 || u == 0xC3) && i + 1 < utf8.size()) {
+            out += static_cast<char>(((u & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+        } else {
+            out += '?';
+        }
+        i += length - 1;
+    }
+    return out;
+}
+
 }  // namespace host

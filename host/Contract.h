@@ -97,4 +97,11 @@ std::vector<int> MaskBits(int mask);
 // bits. "" for a null pointer, a null unit array or a negative length.
 std::string ReadText(const TStringLayout* text);
 
+// Texts are 8-bit; JSON wants UTF-8. JsonText gives each byte as the
+// character of the same number (ISO 8859-1: byte 0xE9 becomes U+00E9,
+// "é"), so no byte is lost; FromJsonText gives the bytes back (a character
+// above U+00FF, which JsonText never makes, becomes '?').
+std::string JsonText(const std::string& bytes);
+std::string FromJsonText(const std::string& utf8);
+
 }  // namespace host

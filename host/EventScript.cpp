@@ -34,6 +34,29 @@ bool ParseInt(const std::string& s, int& out) {
     return used == s.size();
 }
 
+// A word of the file as an error message quotes it: bytes outside
+// printable ASCII (a binary file, say) as \xNN, and no longer than a
+// message line should be.
+std::string Shown(const std::string& word) {
+    constexpr std::size_t kLongest = 40;
+    std::string out = "'";
+    for (std::size_t i = 0; i < word.size() && i < kLongest; ++i) {
+        const auto u = static_cast<unsigned char>(word[i]);
+        if (u >= 0x20 && u < 0x7f) {
+            out += word[i];
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out + (word.size() > kLongest ? "...'" : "'");
+}
+
+// The largest damage a hit may deal, in percent (100 destroys).
+constexpr int kMostDamage = 1000;
+
 }  // namespace
 
 const char* ScriptedKindName(ScriptedKind kind) {
@@ -59,18 +82,18 @@ std::vector<ScriptedEvent> ParseEventScript(std::istream& in) {
         };
         ScriptedEvent e;
         e.line = number;
-        if (!ParseInt(w[0], e.time) || e.time < 0) fail("the time '" + w[0] + "' is not a second >= 0");
+        if (!ParseInt(w[0], e.time) || e.time < 0) fail("the time " + Shown(w[0]) + " is not a second >= 0");
         if (w.size() < 2) fail("an event word must follow the time");
         const auto k = std::find_if(std::begin(kKindWords), std::end(kKindWords),
                                     [&](const KindWord& kw) { return w[1] == kw.word; });
-        if (k == std::end(kKindWords)) fail("unknown event '" + w[1] + "'");
+        if (k == std::end(kKindWords)) fail("unknown event " + Shown(w[1]));
         e.kind = k->kind;
         const auto unitArg = [&](std::size_t i) {
             if (w.size() <= i) fail(std::string(k->word) + " needs a unit TEAM:INDEX");
             const auto colon = w[i].find(':');
             if (colon == std::string::npos || !ParseInt(w[i].substr(0, colon), e.team) ||
                 !ParseInt(w[i].substr(colon + 1), e.index) || e.team < 0 || e.team > 19 || e.index < 0) {
-                fail("'" + w[i] + "' is not a unit TEAM:INDEX (team 0..19, index from 0)");
+                fail(Shown(w[i]) + " is not a unit TEAM:INDEX (team 0..19, index from 0)");
             }
         };
         const auto intArg = [&](std::size_t i, const char* what, std::optional<int> fallback) {
@@ -79,7 +102,7 @@ std::vector<ScriptedEvent> ParseEventScript(std::istream& in) {
                 return *fallback;
             }
             int v = 0;
-            if (!ParseInt(w[i], v)) fail("'" + w[i] + "' is not a number (" + what + ")");
+            if (!ParseInt(w[i], v)) fail(Shown(w[i]) + " is not a number (" + what + ")");
             return v;
         };
         std::size_t expected = 3;
@@ -107,6 +130,9 @@ std::vector<ScriptedEvent> ParseEventScript(std::istream& in) {
             case ScriptedKind::Hit:
                 unitArg(2);
                 e.value = intArg(3, "the damage", 10);
+                if (e.value < 0 || e.value > kMostDamage) {
+                    fail("the damage must be 0.." + std::to_string(kMostDamage) + " percent");
+                }
                 expected = 4;
                 break;
             case ScriptedKind::Leave:
@@ -117,7 +143,7 @@ std::vector<ScriptedEvent> ParseEventScript(std::istream& in) {
                 e.value = intArg(2, "a timer number", std::nullopt);
                 break;
         }
-        if (w.size() > expected) fail("unexpected '" + w[expected] + "'");
+        if (w.size() > expected) fail("unexpected " + Shown(w[expected]));
         events.push_back(e);
     }
     std::stable_sort(events.begin(), events.end(),
@@ -127,7 +153,7 @@ std::vector<ScriptedEvent> ParseEventScript(std::istream& in) {
 
 std::vector<ScriptedEvent> LoadEventScript(const std::string& path) {
     std::ifstream in(path);
-    if (!in) throw EventScriptError("cannot open event file '" + path + "'");
+    if (!in) throw EventScriptError("cannot open event file " + Shown(path));
     try {
         return ParseEventScript(in);
     } catch (const EventScriptError& e) {

@@ -9,6 +9,14 @@ std::string UnitLabel(int team, int index) { return std::to_string(team) + ":" +
 
 namespace world {
 
+void AsUtf8(nlohmann::json& fact) {
+    if (fact.is_string()) {
+        fact = JsonText(fact.get<std::string>());
+    } else if (fact.is_structured()) {
+        for (auto& item : fact) AsUtf8(item);
+    }
+}
+
 nlohmann::json Simulation::Describe(const SimUnit& u) const {
     nlohmann::json j{{"unit", UnitLabel(u.homeTeam, u.index)}, {"class", u.classCode}};
     if (!u.name.empty()) j["name"] = u.name;

@@ -1,6 +1,7 @@
 #include "Plugin.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,71 @@ std::string TempDirectory() {
     return "/tmp";
 }
 
+// The host's own ELF class and machine: a plug-in built for another
+// cannot be loaded.
+#if defined(__x86_64__)
+constexpr unsigned char kOwnClass = ELFCLASS64;
+constexpr int kOwnMachine = EM_X86_64;
+#elif defined(__i386__)
+constexpr unsigned char kOwnClass = ELFCLASS32;
+constexpr int kOwnMachine = EM_386;
+#else
+constexpr unsigned char kOwnClass = ELFCLASSNONE;
+constexpr int kOwnMachine = EM_NONE;
+#endif
+
+std::string MachineName(int machine) {
+    switch (machine) {
+        case EM_386: return "32-bit x86";
+        case EM_X86_64: return "64-bit x86";
+        case EM_ARM: return "ARM";
+        case EM_AARCH64: return "64-bit ARM";
+        default: return "machine " + std::to_string(machine);
+    }
+}
+
+// What the loader would stumble over before it runs anything of the file:
+// not an ELF shared library, another architecture, or a file cut short
+// (the loader maps its segments and can crash on a short one). Returns ""
+// when the file looks loadable.
+template <class Header, class Segment>
+std::string CheckSegments(const std::string& bytes) {
+    Header header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (header.e_type != ET_DYN) return "it is no shared library";
+    if (header.e_machine != kOwnMachine) {
+        return "it is built for " + MachineName(header.e_machine) + ", this scrhost for " + MachineName(kOwnMachine);
+    }
+    const unsigned long long size = bytes.size();
+    const unsigned long long table = header.e_phoff + static_cast<unsigned long long>(header.e_phnum) * sizeof(Segment);
+    if (header.e_phentsize != sizeof(Segment) || table > size) return "it is cut short (no complete segment table)";
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Segment segment;
+        std::memcpy(&segment, bytes.data() + header.e_phoff + static_cast<std::size_t>(i) * sizeof(Segment), sizeof segment);
+        if (segment.p_type == PT_LOAD && static_cast<unsigned long long>(segment.p_offset) + segment.p_filesz > size) {
+            return "it is cut short (" + std::to_string(size) + " bytes, its segments need " +
+                   std::to_string(static_cast<unsigned long long>(segment.p_offset) + segment.p_filesz) + ")";
+        }
+    }
+    return "";
+}
+
+std::string CheckElf(const std::string& bytes) {
+    if (bytes.empty()) return "it is empty";
+    if (bytes.size() < EI_NIDENT || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0) return "it is no ELF file";
+    const auto elfClass = static_cast<unsigned char>(bytes[EI_CLASS]);
+    if (elfClass != kOwnClass) {
+        return std::string("it is built for ") + (elfClass == ELFCLASS32 ? "32-bit" : "64-bit") + " programs, this scrhost is " +
+               (kOwnClass == ELFCLASS32 ? "32-bit" : "64-bit");
+    }
+    if (elfClass == ELFCLASS64) {
+        if (bytes.size() < sizeof(Elf64_Ehdr)) return "it is cut short (no complete ELF header)";
+        return CheckSegments<Elf64_Ehdr, Elf64_Phdr>(bytes);
+    }
+    if (bytes.size() < sizeof(Elf32_Ehdr)) return "it is cut short (no complete ELF header)";
+    return CheckSegments<Elf32_Ehdr, Elf32_Phdr>(bytes);
+}
+
 // Copies path to a new private temporary file and returns its name.
 std::string CopyToTemp(const std::string& path) {
     struct stat info {};
@@ -40,6 +106,9 @@ std::string CopyToTemp(const std::string& path) {
     whole << in.rdbuf();  // in one piece: a character at a time costs much under sanitizers
     if (in.bad()) throw LoadError("cannot read plug-in '" + path + "'");
     const std::string bytes = whole.str();
+    if (const std::string fault = CheckElf(bytes); !fault.empty()) {
+        throw LoadError("cannot load plug-in '" + path + "': " + fault);
+    }
 
     std::string name = TempDirectory() + "/standin-host-XXXXXX";
     std::vector<char> buffer(name.begin(), name.end());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -71,6 +72,7 @@ void Count(DifficultySweep& d, const BattleRecord& r) {
 
 void CountCrash(DifficultySweep& d, std::uint32_t seed, const ChildStatus& how) {
     ++d.crashes;
+    if (how.Hung()) ++d.hung;
     if (d.crashSeeds.size() < MAX_LISTED_CRASH_SEEDS) d.crashSeeds.push_back(seed);
     if (d.firstCrash.empty()) d.firstCrash = how.Describe();
 }
@@ -82,19 +84,25 @@ SweepSummary Sweep(const SweepOptions& options) {
     if (options.difficulties.empty()) throw std::invalid_argument("no difficulty to sweep");
 
     // A plug-in that crashes while loading must not take this process along.
-    const ChildStatus probe = RunIsolated([&](ChildWriter& out) {
-        try {
-            Plugin p(options.path);
-        } catch (const LoadError& e) {
-            out.Write(e.what());
-            return 2;
-        }
-        return 0;
-    });
-    if (!probe.completed) throw LoadError("plug-in '" + options.path + "' crashed while loading: " + probe.Describe());
+    const PluginFile file(options.path);
+    const ChildStatus probe = RunIsolated(
+        [&](ChildWriter& out) {
+            try {
+                Plugin p(file);
+            } catch (const LoadError& e) {
+                out.Write(e.what());
+                return 2;
+            }
+            return 0;
+        },
+        options.timeoutSeconds);
+    if (!probe.completed) {
+        throw LoadError("plug-in '" + options.path + "' " + (probe.Hung() ? "hung" : "crashed") +
+                        " while loading (" + probe.Describe() + ")");
+    }
     if (probe.exitCode != 0) throw LoadError(probe.payload);
 
-    Plugin plugin(options.path);
+    Plugin plugin(file);
     SweepSummary summary;
     for (const int d : options.difficulties) {
         DifficultySweep s;
@@ -104,6 +112,7 @@ SweepSummary Sweep(const SweepOptions& options) {
     long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
     if (jobs < 1) jobs = 1;
     const long total = static_cast<long>(options.battles) * static_cast<long>(options.difficulties.size());
+    summary.total = total;
 
     std::vector<InFlight> flying;
     flying.reserve(static_cast<std::size_t>(jobs));
@@ -111,17 +120,31 @@ SweepSummary Sweep(const SweepOptions& options) {
     const auto launch = [&]() {
         const auto dIndex = static_cast<std::size_t>(launched / options.battles);
         const auto seed = static_cast<std::uint32_t>(launched % options.battles + 1);
-        const SpawnedChild child = SpawnChild([&](int fd) {
-            PlayOptions play = options.play;
-            play.seed = seed;
-            play.difficulty = options.difficulties[dIndex];
-            return PlayChild(plugin, play, fd);
-        });
+        const SpawnedChild child = SpawnChild(
+            [&](int fd) {
+                PlayOptions play = options.play;
+                play.seed = seed;
+                play.difficulty = options.difficulties[dIndex];
+                return PlayChild(plugin, play, fd);
+            },
+            options.timeoutSeconds);
         flying.push_back({child.pid, child.fd, seed, dIndex});
         ++launched;
     };
+    const auto interrupted = [&] { return options.interrupted && options.interrupted(); };
 
     while (done < total) {
+        if (interrupted()) {
+            // The battles in flight are stopped, not counted.
+            for (const InFlight& child : flying) {
+                ::kill(child.pid, SIGKILL);
+                while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
+                }
+                ::close(child.fd);
+            }
+            summary.interrupted = true;
+            break;
+        }
         while (launched < total && static_cast<long>(flying.size()) < jobs) launch();
         int wstatus = 0;
         const pid_t pid = ::waitpid(-1, &wstatus, 0);
@@ -144,16 +167,20 @@ SweepSummary Sweep(const SweepOptions& options) {
             got += static_cast<std::size_t>(n);
         }
         ::close(child.fd);
+        // A child the user's interrupt killed with us was not a crash.
+        if (interrupted() && WIFSIGNALED(wstatus) && WTERMSIG(wstatus) != SIGALRM) continue;
         DifficultySweep& d = summary.difficulties[child.difficulty];
         if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 && got == sizeof r && r.magic == kMagic) {
             Count(d, r);
         } else {
             ChildStatus how;
+            how.timeout = options.timeoutSeconds;
             if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
             if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
             CountCrash(d, child.seed, how);
         }
         ++done;
+        summary.finished = done;
         if (options.progress) options.progress(done, total);
     }
     return summary;

@@ -25,6 +25,10 @@ struct SweepOptions {
     PlayOptions play;                        // the rest of every battle's options (seed and difficulty are set)
     // Called in the calling process after each battle: (done, total).
     std::function<void(long done, long total)> progress;
+    int timeoutSeconds = 0;                  // one battle's time limit; 0: none
+    // Polled between battles: once true, no battle starts, those in flight
+    // are stopped and the summary comes back marked as interrupted.
+    std::function<bool()> interrupted;
 };
 
 // At most this many crash seeds are kept per difficulty (the count is exact).
@@ -33,7 +37,8 @@ inline constexpr std::size_t MAX_LISTED_CRASH_SEEDS = 50;
 struct DifficultySweep {
     int difficulty = 0;
     long battles = 0;                        // played to their end (crashes excluded)
-    long crashes = 0;
+    long crashes = 0;                        // crashed or hung (the battle's time limit)
+    long hung = 0;                           // of the crashes, those that hung
     std::vector<std::uint32_t> crashSeeds;   // the first MAX_LISTED_CRASH_SEEDS
     std::string firstCrash;                  // how the first crash ended ("killed by signal 11 (SIGSEGV)")
     std::array<long, 6> levels{};            // outcome levels 0..4; [5]: not rated (level 5 or other)
@@ -49,12 +54,17 @@ struct DifficultySweep {
 
 struct SweepSummary {
     std::vector<DifficultySweep> difficulties;  // in the order asked
+    bool interrupted = false;                   // stopped early: the counts are of the battles finished
+    long finished = 0;                          // battles finished (played or crashed)
+    long total = 0;                             // battles asked for
     long Crashes() const;
 };
 
-// Throws LoadError when the plug-in cannot be loaded (checked in a child
-// first, so a plug-in that crashes while loading is reported, not fatal),
-// std::invalid_argument for battles < 1 or a difficulty list that is empty.
+// Throws LoadError when the plug-in cannot be loaded, or crashes or hangs
+// while loading (checked in a child first, so this is reported, not
+// fatal), std::invalid_argument for battles < 1 or a difficulty list that
+// is empty. The plug-in is loaded from a private copy kept until the
+// sweep ends, so a sanitizer in a child can read its symbols.
 SweepSummary Sweep(const SweepOptions& options);
 
 }  // namespace host

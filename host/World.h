@@ -66,6 +66,9 @@ struct SimUnit {
 
 inline float Distance(const SimUnit& a, const SimUnit& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// Turns every string inside a fact into UTF-8 (JsonText).
+void AsUtf8(nlohmann::json& fact);
+
 class Simulation {
 public:
     Simulation(Plugin& plugin, const PlayOptions& options, const FactSink& sink);
@@ -76,8 +79,11 @@ public:
 
 private:
     // ---- plumbing (WorldRequests.cpp, Facts.cpp)
+    // Every fact leaves with its texts as UTF-8 (JsonText), so any 8-bit
+    // text a plug-in or the user gave can be written as JSON.
     void Emit(nlohmann::json fact) {
         if (!sink_) return;
+        AsUtf8(fact);
         fact["t"] = now_;
         sink_(fact);
     }

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Simulation.h"
+#include "Isolation.h"
+#include "Plugin.h"
 #include "Sweep.h"
 
 namespace scrhost {
@@ -15,7 +18,7 @@ namespace scrhost {
 inline constexpr int EXIT_OK = 0;
 inline constexpr int EXIT_FINDINGS = 1;  // lint found errors
 inline constexpr int EXIT_ERROR = 2;     // bad option, missing or foreign file, not a plug-in, wrong version
-inline constexpr int EXIT_CRASH = 3;     // the plug-in crashed
+inline constexpr int EXIT_CRASH = 3;     // the plug-in crashed or hung
 
 int Info(const std::string& file);
 int Map(const std::string& file, const std::optional<std::string>& svgPath);
@@ -44,11 +47,62 @@ struct SweepRequest {
 };
 int SweepCommand(SweepRequest request);
 
-// Runs body in a child process (see host::RunIsolated): load errors and
-// other exceptions become "scrhost: error: ..." and EXIT_ERROR; a crash
-// is reported as "scrhost: <file>: the plug-in crashed <what> (<how>)" and
-// gives EXIT_CRASH.
-int Guarded(const std::string& file, const std::string& what, const std::function<int()>& body);
+// ---- Running plug-in code safely (Guard.cpp) ---------------------------------
+
+// Seconds one child may run plug-in code (one battle, or one look at a
+// plug-in) before it counts as hung; 0: no limit.
+inline constexpr int kDefaultBattleTimeout = 60;
+void SetBattleTimeout(int seconds);
+int BattleTimeout();
+
+// Once at the start: standard output through write(2) (see OutputEnd),
+// SIGPIPE ignored, and SIGINT, SIGTERM and SIGHUP removing the temporary
+// copies of plug-ins before they end the process.
+void SetUpProcess();
+
+// The exit code after the output is flushed: a reader that closed the pipe
+// ends scrhost quietly (EXIT_OK); any other failed write is an error of
+// scrhost's (EXIT_ERROR, with the reason on stderr).
+int OutputEnd(int code);
+// True once a write to standard output failed: a long job may stop.
+bool OutputClosed();
+// Thrown to stop a command whose output nobody reads any more.
+struct OutputStopped {};
+
+// The user's plug-in as a child process loads it: fresh loads of the
+// private copy the parent made. The first successful load is reported to
+// the parent, which then knows a later crash was not in loading.
+class Source {
+public:
+    Source(const host::PluginFile& file, host::ChildWriter& out);
+    std::unique_ptr<host::Plugin> Load();
+    const std::string& File() const;
+
+private:
+    const host::PluginFile& file_;
+    host::ChildWriter& out_;
+    bool reported_ = false;
+};
+
+// One run of plug-in code in a child (with the battle time limit): the
+// private copy of the file made first (a load error is reported and gives
+// EXIT_ERROR), then body in the child; load errors and other exceptions
+// there become "scrhost: error: ..." and EXIT_ERROR, a failed write of the
+// output is handled as by OutputEnd. `code` is the body's result, or
+// EXIT_CRASH when the child crashed or hung.
+struct GuardedRun {
+    int code = EXIT_ERROR;
+    bool loaded = false;        // the plug-in had loaded when the child ended
+    host::ChildStatus status;   // its payload without the load report
+    // "", or "the plug-in crashed <what> (...)" / "the plug-in hung <what>:
+    // ..."; "while loading" in place of `what` when it had not loaded.
+    std::string Failure(const std::string& what) const;
+};
+GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& source, host::ChildWriter& out)>& body);
+
+// RunGuarded for a command: a crash or hang is reported as
+// "scrhost: <file>: the plug-in crashed <what> (<how>)".
+int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body);
 
 // Prints an error in the tool's form and returns EXIT_ERROR.
 int Fail(const std::string& message);
@@ -75,8 +129,8 @@ struct DryView {
     MissionSetup setup{};
 };
 
-// Loads a fresh copy and sets a battle up with the default play options.
-DryView DryLook(const std::string& file);
+// Sets a battle up with the default play options on a fresh load.
+DryView DryLook(Source& source);
 
 // The map's names: the text of each "//" header line after the "//".
 std::vector<std::string> HeaderNames(const std::vector<std::string>& lines);

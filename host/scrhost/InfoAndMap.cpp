@@ -12,26 +12,6 @@
 
 namespace scrhost {
 
-int Fail(const std::string& message) {
-    std::cerr << "scrhost: error: " << message << "\n";
-    return EXIT_ERROR;
-}
-
-int Guarded(const std::string& file, const std::string& what, const std::function<int()>& body) {
-    const host::ChildStatus status = host::RunIsolated([&](host::ChildWriter&) {
-        try {
-            return body();
-        } catch (const host::LoadError& e) {
-            return Fail(e.what());
-        } catch (const std::exception& e) {
-            return Fail(file + ": " + e.what());
-        }
-    });
-    if (status.completed) return status.exitCode;
-    std::cerr << "scrhost: " << file << ": the plug-in crashed " << what << " (" << status.Describe() << ")\n";
-    return EXIT_CRASH;
-}
-
 std::vector<std::string> HeaderNames(const std::vector<std::string>& lines) {
     std::vector<std::string> names;
     for (const std::string& line : lines) {
@@ -49,10 +29,10 @@ std::string UnitTitle(const DryUnit& u) {
     return s;
 }
 
-DryView DryLook(const std::string& file) {
-    host::Plugin plugin(file);
+DryView DryLook(Source& source) {
+    const std::unique_ptr<host::Plugin> plugin = source.Load();
     DryView view;
-    host::DrySetup(plugin, host::PlayOptions{}, [&](host::Battle& b) {
+    host::DrySetup(*plugin, host::PlayOptions{}, [&](host::Battle& b) {
         view.title = b.Title();
         view.mapName = b.MapName();
         view.briefing = b.Briefing();
@@ -100,17 +80,17 @@ std::string Cell(int column, int row) { return std::to_string(column) + "," + st
 }  // namespace
 
 int Info(const std::string& file) {
-    return Guarded(file, "while being examined", [&] {
+    return Guarded(file, "while being examined", [&](Source& source) {
         host::Settings settings{};
         std::string settingsTitle;
         bool settingsOk = false;
         {
-            host::Plugin plugin(file);
+            const std::unique_ptr<host::Plugin> plugin = source.Load();
             settings.version = SETTINGS_VERSION;
-            settingsOk = host::slot::GetSettings(plugin.script(), &settings);
+            settingsOk = host::slot::GetSettings(plugin->script(), &settings);
             if (settingsOk && settings.title != nullptr) settingsTitle = settings.title;
         }
-        const DryView view = DryLook(file);
+        const DryView view = DryLook(source);
 
         std::cout << "File:       " << file << "\n";
         std::cout << "Interface:  version " << SCRIPT_INTERFACE_VERSION << "\n";
@@ -173,8 +153,8 @@ int Info(const std::string& file) {
 }
 
 int Map(const std::string& file, const std::optional<std::string>& svgPath) {
-    return Guarded(file, "while its map was read", [&] {
-        const DryView view = DryLook(file);
+    return Guarded(file, "while its map was read", [&](Source& source) {
+        const DryView view = DryLook(source);
         for (const std::string& line : view.mapLines) std::cout << line << "\n";
 
         const host::Grid grid = host::FindGrid(view.mapLines, view.mapName);

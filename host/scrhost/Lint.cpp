@@ -115,9 +115,10 @@ void CheckGrids(Report& report, const std::vector<std::string>& lines) {
     }
 }
 
-int LintOne(const std::string& file) {
+int LintOne(Source& source) {
+    const std::string& file = source.File();
     Report report(file);
-    const DryView view = DryLook(file);
+    const DryView view = DryLook(source);
 
     // Map text.
     if (view.mapLines.empty()) report.Error("the map text is empty");
@@ -164,9 +165,9 @@ int LintOne(const std::string& file) {
     }
 
     // One short battle with the default seed: its texts and the next script.
-    host::Plugin plugin(file);
+    const std::unique_ptr<host::Plugin> plugin = source.Load();
     std::set<std::string> seen;
-    const host::BattleOutcome out = host::PlayBattle(plugin, host::PlayOptions{}, [&](const nlohmann::json& f) {
+    const host::BattleOutcome out = host::PlayBattle(*plugin, host::PlayOptions{}, [&](const nlohmann::json& f) {
         const std::string type = f.value("type", "");
         if (type == "message") {
             const std::string text = f.value("text", "");
@@ -202,7 +203,7 @@ int LintOne(const std::string& file) {
 int Lint(const std::vector<std::string>& files) {
     int worst = EXIT_OK;
     for (const std::string& file : files) {
-        const int code = Guarded(file, "while being checked", [&] { return LintOne(file); });
+        const int code = Guarded(file, "while being checked", LintOne);
         if (code == EXIT_CRASH) std::cout << file << ": error: the plug-in crashed while being checked" << std::endl;
         worst = std::max(worst, code);
     }

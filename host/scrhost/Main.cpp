@@ -20,23 +20,31 @@ void AddBattleOptions(CLI::App* cmd, host::PlayOptions& play) {
         ->check(CLI::Range(1, 1000000));
 }
 
-}  // namespace
+// Every command that runs plug-in code takes the time limit of one child.
+void AddTimeout(CLI::App* cmd, int& seconds) {
+    cmd->add_option("--battle-timeout", seconds,
+                    "Seconds one battle (or one look at the plug-in) may take before it counts as hung; 0: no limit")
+        ->check(CLI::Range(0, 86400));
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"scrhost: the stand-in host for mission plug-ins (NAME.scr)"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Help for every command");
 
     std::string file;
     std::vector<std::string> files;
+    int timeout = scrhost::kDefaultBattleTimeout;
 
     auto* info = app.add_subcommand("info", "Version, title, settings, maps, briefing and the units of a dry setup");
     info->add_option("file", file, "The plug-in")->required();
+    AddTimeout(info, timeout);
 
     std::optional<std::string> svg;
     auto* map = app.add_subcommand("map", "The map text as the host reads it, with a legend of the unit markers");
     map->add_option("file", file, "The plug-in")->required();
     map->add_option("--svg", svg, "Also draw the map into this SVG file");
+    AddTimeout(map, timeout);
 
     scrhost::PlayRequest play;
     std::string ships;
@@ -55,6 +63,7 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--json", play.json, "JSON Lines: one event per line");
     playCmd->add_flag("--trace", play.play.trace,
                       "Also show every call, event, request, creation, message and random draw of the contract");
+    AddTimeout(playCmd, timeout);
 
     scrhost::CampaignRequest campaign;
     auto* campaignCmd = app.add_subcommand("campaign", "Plays a mission and the missions it names, in its folder");
@@ -65,9 +74,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 10000));
     campaignCmd->add_option("--max-replays", campaign.maxReplays, "Stop when a mission would be replayed more often")
         ->check(CLI::Range(0, 10000));
+    AddTimeout(campaignCmd, timeout);
 
     auto* lint = app.add_subcommand("lint", "Checks plug-ins through the interface on a dry setup and a short battle");
     lint->add_option("files", files, "The plug-ins")->required();
+    AddTimeout(lint, timeout);
 
     scrhost::SweepRequest sweep;
     auto* sweepCmd = app.add_subcommand("sweep", "Many battles per difficulty (seeds 1..N), in parallel");
@@ -82,6 +93,7 @@ int main(int argc, char** argv) {
     sweepCmd->add_option("--max-time", sweep.sweep.play.maxTime, "Seconds after which the player disengages")
         ->check(CLI::Range(1, 1000000));
     sweepCmd->add_flag("!--no-progress", sweep.progress, "No progress bar");
+    AddTimeout(sweepCmd, timeout);
 
     try {
         app.parse(argc, argv);
@@ -93,6 +105,9 @@ int main(int argc, char** argv) {
         app.exit(e);
         return scrhost::EXIT_ERROR;
     }
+
+    scrhost::SetBattleTimeout(timeout);
+    sweep.sweep.timeoutSeconds = timeout;
 
     if (ships == "none") {
         play.play.ships.clear();
@@ -118,4 +133,11 @@ int main(int argc, char** argv) {
     if (*lint) return scrhost::Lint(files);
     if (*sweepCmd) return scrhost::SweepCommand(sweep);
     return scrhost::EXIT_ERROR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    scrhost::SetUpProcess();
+    return scrhost::OutputEnd(Run(argc, argv));
 }

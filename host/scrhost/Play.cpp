@@ -162,17 +162,27 @@ int Play(PlayRequest request) {
         }
     }
     const std::string what = "in the battle with seed " + std::to_string(request.play.seed);
-    const int code = Guarded(request.file, what, [&] {
-        host::Plugin plugin(request.file);
-        host::PlayBattle(plugin, request.play, [&](const json& f) { PrintFact(f, request.json); });
+    const GuardedRun run = RunGuarded(request.file, [&](Source& source, host::ChildWriter&) {
+        const std::unique_ptr<host::Plugin> plugin = source.Load();
+        host::PlayBattle(*plugin, request.play, [&](const json& f) {
+            PrintFact(f, request.json);
+            if (OutputClosed()) throw OutputStopped{};
+        });
         return EXIT_OK;
     });
-    if (code == EXIT_CRASH && request.json) {
-        std::cout << json{{"type", "crash"}, {"seed", request.play.seed}}.dump() << std::endl;
-    } else if (code == EXIT_CRASH) {
-        std::cout << "CRASH: the plug-in crashed " << what << std::endl;
+    if (run.code == EXIT_CRASH) {
+        const std::string failure = run.Failure(what);
+        std::cerr << "scrhost: " << request.file << ": " << failure << "\n";
+        if (request.json) {
+            std::cout << json{{"type", "crash"}, {"seed", request.play.seed}, {"loaded", run.loaded},
+                              {"hung", run.status.Hung()}}
+                             .dump()
+                      << std::endl;
+        } else {
+            std::cout << "CRASH: " << failure << std::endl;
+        }
     }
-    return code;
+    return OutputEnd(run.code);
 }
 
 // ---------------------------------------------------------------------------
@@ -231,31 +241,30 @@ int Campaign(const CampaignRequest& request) {
         host::PlayOptions options = request.play;
         options.seed = request.play.seed + static_cast<std::uint32_t>(n);
         std::cout << "=== mission " << n + 1 << ": " << script << " (seed " << options.seed << ")" << std::endl;
-        const host::ChildStatus status = host::RunIsolated([&](host::ChildWriter& out) {
-            try {
-                host::Plugin plugin(current.string());
-                const host::BattleOutcome r = host::PlayBattle(plugin, options);
-                const json j{{"title", r.title},
-                             {"result", r.result},
-                             {"level", r.level},
-                             {"prestige", r.level >= 0 && r.level <= 4 ? r.prestige[static_cast<std::size_t>(r.level)] : 0},
-                             {"next", r.nextScript ? json(*r.nextScript) : json()}};
-                out.Write(j.dump());
-                return EXIT_OK;
-            } catch (const host::LoadError& e) {
-                return Fail(e.what());
-            }
+        const GuardedRun run = RunGuarded(current.string(), [&](Source& source, host::ChildWriter& out) {
+            const std::unique_ptr<host::Plugin> plugin = source.Load();
+            const host::BattleOutcome r = host::PlayBattle(*plugin, options);
+            const json j{{"title", host::JsonText(r.title)},
+                         {"result", r.result},
+                         {"level", r.level},
+                         {"prestige", r.level >= 0 && r.level <= 4 ? r.prestige[static_cast<std::size_t>(r.level)] : 0},
+                         {"next", r.nextScript ? json(host::JsonText(*r.nextScript)) : json()}};
+            out.Write(j.dump());
+            return EXIT_OK;
         });
+        const host::ChildStatus& status = run.status;
         Played row;
         row.script = script;
-        if (!status.completed) {
-            row.outcome = "CRASH: " + status.Describe();
+        if (run.code == EXIT_CRASH) {
+            row.outcome = std::string(run.loaded ? (status.Hung() ? "HUNG: " : "CRASH: ") : "CRASH while loading: ") +
+                          status.Describe();
             rows.push_back(row);
-            stop = script + " crashed with seed " + std::to_string(options.seed);
+            stop = script + (run.loaded ? (status.Hung() ? " hung with seed " : " crashed with seed ") + std::to_string(options.seed)
+                                        : std::string(" crashed while loading"));
             code = EXIT_CRASH;
             break;
         }
-        if (status.exitCode != EXIT_OK) {
+        if (run.code != EXIT_OK) {
             row.outcome = "not loaded";
             rows.push_back(row);
             stop = script + " could not be loaded";
@@ -263,11 +272,11 @@ int Campaign(const CampaignRequest& request) {
             break;
         }
         const json r = json::parse(status.payload);
-        row.title = r["title"].get<std::string>();
+        row.title = host::FromJsonText(r["title"].get<std::string>());
         row.outcome = "result " + r["result"].dump() + " (" + Flags(json(host::ResultFlagNames(r["result"].get<int>()))) + ")";
         row.level = r["level"].get<int>();
         row.prestige = r["prestige"].get<int>();
-        row.next = r["next"].is_null() ? "" : r["next"].get<std::string>();
+        row.next = r["next"].is_null() ? "" : host::FromJsonText(r["next"].get<std::string>());
         rows.push_back(row);
         std::cout << "    \"" << row.title << "\": " << row.outcome << ", level " << row.level << ", next script "
                   << (row.next.empty() ? "none" : row.next) << std::endl;
@@ -294,7 +303,7 @@ int Campaign(const CampaignRequest& request) {
         std::cout << o.str() << "\n";
     }
     std::cout << "Stopped: " << stop << "\n";
-    return code;
+    return OutputEnd(code);
 }
 
 }  // namespace scrhost

@@ -1,6 +1,8 @@
 // sweep: the distribution of outcomes over many seeded battles.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <iomanip>
 #include <iostream>
@@ -21,10 +23,31 @@ void DrawProgress(long done, long total) {
               << (done == total ? "\n" : "") << std::flush;
 }
 
+// The signal that interrupted the sweep, or 0. Only set by the handler.
+volatile std::sig_atomic_t interruptedBy = 0;
+
+void Interrupt(int sig) { interruptedBy = sig; }
+
+// While it lives, SIGINT and SIGTERM stop the sweep instead of ending the
+// process, so that the table of the battles finished can still be shown.
+class InterruptsStopTheSweep {
+public:
+    InterruptsStopTheSweep() {
+        struct sigaction action {};
+        action.sa_handler = Interrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: a waiting sweep wakes up
+        for (const int sig : {SIGINT, SIGTERM}) ::sigaction(sig, &action, nullptr);
+    }
+    ~InterruptsStopTheSweep() { SetUpProcess(); }
+};
+
 }  // namespace
 
 int SweepCommand(SweepRequest request) {
     host::SweepOptions& o = request.sweep;
+    const InterruptsStopTheSweep stopper;
+    o.interrupted = [] { return interruptedBy != 0; };
     if (request.progress && ::isatty(STDERR_FILENO) != 0) {
         long shown = -1;
         o.progress = [&shown](long done, long total) {
@@ -45,8 +68,14 @@ int SweepCommand(SweepRequest request) {
         return Fail(o.path + ": " + e.what());
     }
 
+    if (summary.interrupted && request.progress && ::isatty(STDERR_FILENO) != 0) std::cerr << "\n";
     std::cout << "Sweep of " << o.path << ": " << o.battles << " battles per difficulty, seeds 1.." << o.battles
-              << ", player team " << o.play.playerTeam << ", time limit " << o.play.maxTime << " s\n\n";
+              << ", player team " << o.play.playerTeam << ", time limit " << o.play.maxTime << " s\n";
+    if (summary.interrupted) {
+        std::cout << "PARTIAL: interrupted by " << host::SignalName(interruptedBy) << " after " << summary.finished
+                  << " of " << summary.total << " battles; the counts are of the battles finished\n";
+    }
+    std::cout << "\n";
     const auto& ds = summary.difficulties;
     std::ostringstream head;
     head << std::left << std::setw(28) << "";
@@ -60,6 +89,7 @@ int SweepCommand(SweepRequest request) {
     };
     row("battles", [](const host::DifficultySweep& d) { return std::to_string(d.battles); });
     row("crashes", [](const host::DifficultySweep& d) { return std::to_string(d.crashes); });
+    row("  of them hung", [](const host::DifficultySweep& d) { return std::to_string(d.hung); });
     std::cout << "  outcome level\n";
     for (std::size_t level = 0; level < 6; ++level) {
         row(level < 5 ? "  " + std::to_string(level) : std::string("  not rated"),
@@ -92,6 +122,7 @@ int SweepCommand(SweepRequest request) {
         if (d.crashes > static_cast<long>(seeds.size())) std::cout << " ... and " << d.crashes - static_cast<long>(seeds.size()) << " more";
         std::cout << "\n";
     }
+    if (summary.interrupted) return OutputEnd(128 + interruptedBy);
     return summary.Crashes() > 0 ? EXIT_CRASH : EXIT_OK;
 }
 

@@ -52,6 +52,9 @@ void TestMission::ConfigureUnits() {
 void TestMission::HandleEvent(const Event& event) {
     if (event.code != EV_TIMER) return;
     if (pattern_.crashOnTimer) std::raise(SIGSEGV);
+    if (pattern_.hangOnTimer)
+        for (volatile bool forever = true; forever;) {
+        }
     EndWith(RESULT_OPPONENT_OTHER);
 }
 

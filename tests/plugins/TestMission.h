@@ -21,6 +21,7 @@ const MissionMap& Map();
 struct Pattern {
     int extraMarker = 0;     // > 0: one more team-6 unit created on this marker
     bool crashOnTimer = false;
+    bool hangOnTimer = false;  // never returns from the first timer event
 };
 
 class TestMission : public MissionHooks {

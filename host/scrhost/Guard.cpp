@@ -1,0 +1,163 @@
+// How scrhost keeps a plug-in, its own output and signals from taking it
+// down: every run of plug-in code in a child process with a time limit,
+// the private copy of the plug-in made by the parent and removed whatever
+// happens, standard output written through write(2) so that a closed pipe
+// or a full disk is noticed, and signal handlers that leave no temporary
+// file behind.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+
+#include "Commands.h"
+#include "Isolation.h"
+#include "TempFiles.h"
+
+namespace scrhost {
+
+namespace {
+
+int battleTimeout = kDefaultBattleTimeout;
+
+// Standard output through write(2), keeping the reason of the first
+// failed write. Buffered; flushed at a line end that std::endl sends, on
+// flush and before a child is forked.
+class OutputBuffer final : public std::streambuf {
+public:
+    int Error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) {
+            if (used_ == sizeof buffer_ && !Drain()) return traits_type::eof();
+            buffer_[used_++] = static_cast<char>(c);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i)
+            if (overflow(static_cast<unsigned char>(s[i])) == traits_type::eof()) return i;
+        return n;
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain() {
+        if (error_ != 0) {
+            used_ = 0;  // after a failure nothing more is written
+            return false;
+        }
+        const bool ok = host::WriteAll(STDOUT_FILENO, buffer_, used_);
+        if (!ok) error_ = errno != 0 ? errno : EIO;
+        used_ = 0;
+        return ok;
+    }
+
+    char buffer_[8192];
+    std::size_t used_ = 0;
+    int error_ = 0;
+};
+
+OutputBuffer output;
+
+// A signal that ends scrhost: its temporary files go first, then the
+// signal takes its default course.
+void EndBySignal(int sig) {
+    host::tempfiles::RemoveAllNow();
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// The marker a child writes to its parent once the plug-in loaded.
+constexpr char kLoaded = 'L';
+
+}  // namespace
+
+int Fail(const std::string& message) {
+    std::cerr << "scrhost: error: " << message << "\n";
+    return EXIT_ERROR;
+}
+
+void SetUpProcess() {
+    std::cout.rdbuf(&output);
+    // A closed pipe shows as a failed write (EPIPE), not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, EndBySignal);
+}
+
+void SetBattleTimeout(int seconds) { battleTimeout = seconds; }
+int BattleTimeout() { return battleTimeout; }
+
+int OutputEnd(int code) {
+    std::cout.flush();
+    const int error = output.Error();
+    if (error == 0) return code;
+    if (error == EPIPE) return EXIT_OK;  // the reader has what it wanted
+    std::cerr << "scrhost: error: cannot write the output: " << std::strerror(error) << "\n";
+    return EXIT_ERROR;
+}
+
+bool OutputClosed() { return output.Error() != 0; }
+
+Source::Source(const host::PluginFile& file, host::ChildWriter& out) : file_(file), out_(out) {}
+
+std::unique_ptr<host::Plugin> Source::Load() {
+    auto plugin = std::make_unique<host::Plugin>(file_);
+    if (!reported_) {
+        out_.Write(&kLoaded, 1);
+        reported_ = true;
+    }
+    return plugin;
+}
+
+const std::string& Source::File() const { return file_.path(); }
+
+GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& source, host::ChildWriter& out)>& body) {
+    GuardedRun run;
+    std::unique_ptr<host::PluginFile> copy;
+    try {
+        copy = std::make_unique<host::PluginFile>(file);
+    } catch (const host::LoadError& e) {
+        run.code = Fail(e.what());
+        return run;
+    }
+    std::cout.flush();
+    run.status = host::RunIsolated(
+        [&](host::ChildWriter& out) {
+            Source source(*copy, out);
+            int code = EXIT_ERROR;
+            try {
+                code = body(source, out);
+            } catch (const OutputStopped&) {
+                code = EXIT_OK;
+            } catch (const host::LoadError& e) {
+                code = Fail(e.what());
+            } catch (const std::exception& e) {
+                code = Fail(file + ": " + e.what());
+            }
+            return OutputEnd(code);
+        },
+        battleTimeout);
+    run.loaded = !run.status.payload.empty() && run.status.payload.front() == kLoaded;
+    if (run.loaded) run.status.payload.erase(0, 1);
+    run.code = run.status.completed ? run.status.exitCode : EXIT_CRASH;
+    return run;
+}
+
+std::string GuardedRun::Failure(const std::string& what) const {
+    if (status.completed) return "";
+    const std::string when = loaded ? what : "while loading";
+    if (status.Hung()) return "the plug-in hung " + when + ": " + status.Describe() + " (--battle-timeout)";
+    return "the plug-in crashed " + when + " (" + status.Describe() + ")";
+}
+
+int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body) {
+    const GuardedRun run = RunGuarded(file, [&](Source& source, host::ChildWriter&) { return body(source); });
+    if (!run.status.completed && run.code == EXIT_CRASH) std::cerr << "scrhost: " << file << ": " << run.Failure(what) << "\n";
+    return run.code;
+}
+
+}  // namespace scrhost
