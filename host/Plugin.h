@@ -15,6 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A plug-in that crashed or hung while it was loading (in a child process).
+class LoadCrash : public LoadError {
+public:
+    using LoadError::LoadError;
+};
+
 // A private temporary copy of a plug-in file. A load of the copy in a
 // process where it is not loaded yet gets fresh globals. The copy stays on
 // disk while the object lives, so that a sanitizer's report of a crash in

@@ -97,8 +97,8 @@ SweepSummary Sweep(const SweepOptions& options) {
         },
         options.timeoutSeconds);
     if (!probe.completed) {
-        throw LoadError("plug-in '" + options.path + "' " + (probe.Hung() ? "hung" : "crashed") +
-                        " while loading (" + probe.Describe() + ")");
+        throw LoadCrash(options.path + ": the plug-in " + (probe.Hung() ? "hung" : "crashed") + " while loading (" +
+                        probe.Describe() + ")");
     }
     if (probe.exitCode != 0) throw LoadError(probe.payload);
 

@@ -62,6 +62,9 @@ int SweepCommand(SweepRequest request) {
     host::SweepSummary summary;
     try {
         summary = host::Sweep(o);
+    } catch (const host::LoadCrash& e) {
+        std::cerr << "scrhost: " << e.what() << "\n";
+        return EXIT_CRASH;
     } catch (const host::LoadError& e) {
         return Fail(e.what());
     } catch (const std::exception& e) {

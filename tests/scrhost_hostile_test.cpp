@@ -1,0 +1,249 @@
+// scrhost against hostile files, pipes, disks and signals, as one table.
+// Every case: a clear message naming the user's file, the documented exit
+// code, no temporary file left (scrhost gets a private TMPDIR, which must
+// be empty afterwards) and no process left (this test adopts orphans as a
+// subreaper, so a child scrhost left behind would still be found here).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDir = SCR_DIR;
+const std::string kTestDir = SCR_TEST_DIR;
+const std::string kDorran1 = kDir + "/Dorran1.scr";
+
+// Where scrhost's standard output goes.
+enum class Out {
+    Pipe,       // read to the end
+    OneLine,    // the reader closes the pipe after the first line
+    FullDisk,   // /dev/full
+};
+
+struct Invocation {
+    std::vector<std::string> args = {};
+    Out out = Out::Pipe;
+    int signal = 0;            // sent once scrhost has run for a second
+    bool toGroup = false;      // to scrhost's whole process group, as a terminal's Ctrl-C does
+};
+
+struct Outcome {
+    int code = -1;             // exit code; 128 + n when killed by signal n
+    std::string out, err;
+    std::vector<std::string> leftFiles;
+    bool leftProcess = false;
+};
+
+std::string Slurp(int fd) {
+    std::string s;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        s.append(buffer, static_cast<std::size_t>(n));
+    }
+    return s;
+}
+
+// Runs scrhost (under the emulator of a cross build) in its own process
+// group with a private TMPDIR.
+Outcome Scrhost(const Invocation& run) {
+    const fs::path tmp = fs::temp_directory_path() / ("scrhost_hostile_" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    std::vector<std::string> argv;
+    if (!std::string(SCRHOST_EMULATOR).empty()) argv.push_back(SCRHOST_EMULATOR);
+    argv.push_back(SCRHOST);
+    argv.insert(argv.end(), run.args.begin(), run.args.end());
+
+    int outPipe[2], errPipe[2];
+    EXPECT_EQ(::pipe(outPipe), 0);
+    EXPECT_EQ(::pipe(errPipe), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        if (run.out == Out::FullDisk) {
+            const int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, STDOUT_FILENO);
+        } else {
+            ::dup2(outPipe[1], STDOUT_FILENO);
+        }
+        ::dup2(errPipe[1], STDERR_FILENO);
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
+        std::vector<char*> cargs;
+        for (std::string& a : argv) cargs.push_back(a.data());
+        cargs.push_back(nullptr);
+        ::execv(cargs[0], cargs.data());
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+
+    Outcome r;
+    if (run.out == Out::OneLine) {
+        // Read up to the first line end, then close the pipe.
+        char c = 0;
+        while (::read(outPipe[0], &c, 1) == 1) {
+            r.out += c;
+            if (c == '\n') break;
+        }
+        ::close(outPipe[0]);
+    }
+    if (run.signal != 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // loaded, battles in flight
+        if (run.toGroup)
+            ::killpg(pid, run.signal);
+        else
+            ::kill(pid, run.signal);
+    }
+    if (run.out != Out::OneLine) {
+        r.out += Slurp(outPipe[0]);
+        ::close(outPipe[0]);
+    }
+    r.err = Slurp(errPipe[0]);
+    ::close(errPipe[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+
+    // Orphans of scrhost come to this process; give dying ones a moment.
+    for (int i = 0; i < 100; ++i) {
+        const pid_t child = ::waitpid(-1, nullptr, WNOHANG);
+        if (child < 0) break;  // none left
+        if (child == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (i == 99) r.leftProcess = true;
+    }
+    for (const auto& entry : fs::directory_iterator(tmp)) r.leftFiles.push_back(entry.path().filename());
+    fs::remove_all(tmp);
+    return r;
+}
+
+// A file made for a case, in the test's own folder.
+std::string Made(const std::string& name, const std::function<void(std::ofstream&)>& write) {
+    const fs::path dir = fs::temp_directory_path() / ("scrhost_hostile_files_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    std::ofstream out(path, std::ios::binary);
+    write(out);
+    return path;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<Invocation()> make;
+    int code;
+    std::vector<std::string> err;  // each in stderr ("@" stands for the plug-in's path)
+    std::string out = "";          // in stdout
+};
+
+std::string Arg(const Invocation& run) { return run.args.size() > 1 ? run.args[1] : ""; }
+
+const std::vector<HostileCase>& Cases() {
+    static const std::vector<HostileCase> cases = {
+        {"MissingFile", [] { return Invocation{{"info", "/no/such/Mission.scr"}}; }, 2,
+         {"cannot open plug-in '/no/such/Mission.scr'", "No such file"}},
+        {"Directory", [] { return Invocation{{"play", fs::temp_directory_path().string()}}; }, 2, {"it is a directory"}},
+        {"EmptyFile", [] { return Invocation{{"info", Made("empty.scr", [](std::ofstream&) {})}}; }, 2, {"@", "it is empty"}},
+        {"TextFile", [] { return Invocation{{"lint", Made("text.scr", [](std::ofstream& o) { o << "no plug-in\n"; })}}; }, 2,
+         {"@", "it is no ELF file"}},
+        {"Truncated",
+         [] {
+             const std::string whole = Bytes(kDorran1);
+             // Cut inside the code, past the headers.
+             return Invocation{{"play", Made("cut.scr", [&](std::ofstream& o) { o << whole.substr(0, 3000); })}};
+         },
+         2, {"@", "it is cut short"}},
+        {"WrongArchitecture",
+         [] {
+             std::string bytes = Bytes(kDorran1);
+             bytes[18] = 0x28;  // e_machine: ARM
+             bytes[19] = 0;
+             return Invocation{{"info", Made("arm.scr", [&](std::ofstream& o) { o << bytes; })}};
+         },
+         2, {"@", "it is built for ARM"}},
+        {"NoScriptEntry", [] { return Invocation{{"play", kTestDir + "/NoEntry.scr"}}; }, 2, {"@", "does not export ScriptEntry"}},
+        {"NullScriptObject", [] { return Invocation{{"map", kTestDir + "/NullEntry.scr"}}; }, 2, {"@", "ScriptEntry returned null"}},
+        {"OldVersion", [] { return Invocation{{"info", kTestDir + "/OldVersion.scr"}}; }, 2,
+         {"@", "has interface version 56, expected 57"}},
+        {"CrashInAConstructor", [] { return Invocation{{"play", kTestDir + "/CtorCrash.scr"}}; }, 3,
+         {"@", "the plug-in crashed while loading"}, "CRASH: the plug-in crashed while loading"},
+        {"CrashInAConstructorSweep", [] { return Invocation{{"sweep", kTestDir + "/CtorCrash.scr", "--battles", "2"}}; }, 3,
+         {"@", "the plug-in crashed while loading"}},
+        {"Hangs", [] { return Invocation{{"play", kTestDir + "/Hang.scr", "--battle-timeout", "1"}}; }, 3,
+         {"@", "the plug-in hung in the battle with seed 1: did not finish within 1 s (--battle-timeout)"}},
+        {"HangsInASweep",
+         [] { return Invocation{{"sweep", kTestDir + "/Hang.scr", "--battles", "2", "--difficulty", "1", "--battle-timeout", "1"}}; },
+         3, {}, "CRASHES at difficulty 1: 2 (first: did not finish within 1 s), seeds: 1 2"},
+        {"ClosedPipe", [] { return Invocation{{"play", kDorran1, "--trace"}, Out::OneLine}; }, 0, {}},
+        {"ClosedPipeSweep", [] { return Invocation{{"sweep", kDorran1, "--battles", "3"}, Out::OneLine}; }, 0, {}},
+        {"FullDisk", [] { return Invocation{{"play", kDorran1}, Out::FullDisk}; }, 2,
+         {"cannot write the output: No space left on device"}},
+        {"FullDiskInfo", [] { return Invocation{{"info", kDorran1}, Out::FullDisk}; }, 2,
+         {"cannot write the output: No space left on device"}},
+        {"InterruptedSweep",
+         [] { return Invocation{{"sweep", kDorran1, "--battles", "1000000", "--no-progress"}, Out::Pipe, SIGINT, true}; }, 130,
+         {}, "PARTIAL: interrupted by SIGINT after "},
+        {"TerminatedSweep",
+         [] { return Invocation{{"sweep", kDorran1, "--battles", "1000000", "--no-progress"}, Out::Pipe, SIGTERM, false}; }, 143,
+         {}, "PARTIAL: interrupted by SIGTERM after "},
+        {"InterruptedPlay", [] { return Invocation{{"play", kTestDir + "/Hang.scr", "--battle-timeout", "30"}, Out::Pipe, SIGINT, true}; },
+         128 + SIGINT, {}},
+        {"TerminatedPlay", [] { return Invocation{{"play", kTestDir + "/Hang.scr", "--battle-timeout", "30"}, Out::Pipe, SIGTERM}; },
+         128 + SIGTERM, {}},
+    };
+    return cases;
+}
+
+class Hostile : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+};
+
+TEST_P(Hostile, ClearMessageExitCodeAndNothingLeft) {
+    const HostileCase& c = Cases()[static_cast<std::size_t>(GetParam())];
+    const Invocation run = c.make();
+    const Outcome r = Scrhost(run);
+    EXPECT_EQ(r.code, c.code) << r.out.substr(0, 2000) << r.err;
+    for (std::string part : c.err) {
+        if (part == "@") part = Arg(run);
+        EXPECT_NE(r.err.find(part), std::string::npos) << "missing in stderr: " << part << "\n" << r.err;
+    }
+    if (c.err.empty()) {
+        EXPECT_EQ(r.err, "") << "nothing to report on stderr";
+    }
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << "missing in stdout: " << c.out << "\n" << r.out.substr(0, 2000);
+    EXPECT_TRUE(r.leftFiles.empty()) << "left in TMPDIR: " << r.leftFiles.front();
+    EXPECT_FALSE(r.leftProcess) << "a process of scrhost's outlived it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrhost, Hostile, ::testing::Range(0, static_cast<int>(Cases().size())),
+                         [](const auto& info) { return std::string(Cases()[static_cast<std::size_t>(info.param)].name); });
+
+}  // namespace
