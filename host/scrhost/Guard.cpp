@@ -61,7 +61,12 @@ private:
     int error_ = 0;
 };
 
-OutputBuffer output;
+// Never destroyed: the standard streams are flushed at exit, after the
+// destructors of this file's objects would have run.
+OutputBuffer& Output() {
+    static OutputBuffer* const buffer = new OutputBuffer;
+    return *buffer;
+}
 
 // A signal that ends scrhost: its temporary files go first, then the
 // signal takes its default course.
@@ -82,7 +87,7 @@ int Fail(const std::string& message) {
 }
 
 void SetUpProcess() {
-    std::cout.rdbuf(&output);
+    std::cout.rdbuf(&Output());
     // A closed pipe shows as a failed write (EPIPE), not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, EndBySignal);
@@ -93,14 +98,14 @@ int BattleTimeout() { return battleTimeout; }
 
 int OutputEnd(int code) {
     std::cout.flush();
-    const int error = output.Error();
+    const int error = Output().Error();
     if (error == 0) return code;
     if (error == EPIPE) return EXIT_OK;  // the reader has what it wanted
     std::cerr << "scrhost: error: cannot write the output: " << std::strerror(error) << "\n";
     return EXIT_ERROR;
 }
 
-bool OutputClosed() { return output.Error() != 0; }
+bool OutputClosed() { return Output().Error() != 0; }
 
 Source::Source(const host::PluginFile& file, host::ChildWriter& out) : file_(file), out_(out) {}
 
