@@ -1,0 +1,364 @@
+// Corvale2: Gat Attack, the second mission of the Vessik campaign.
+// The pirate ship Deduder sneaks into a leased sector of Tarvani space and
+// attacks a freighter convoy: the prize is the working Gatling Phaser on
+// the convoy's Q-ship, which must be captured, while a Tarvani starbase
+// calls in support ships. A one-shot Quantum Detonator wrecks every
+// Tarvani ship near the Deduder.
+#include "Cartel.h"
+
+namespace {
+
+// ---- Texts -----------------------------------------------------------------
+MissionText kText{TextTable<56>({
+    {0, "Vessik Campaign Mission #2: Gat Attack (Dorran)"},
+    {1, "Corvale2.scr"},
+    {2, "Corvale3.scr"},
+    {3, "CorvaleExit.scr"},
+    {4, "Welcome Captain!\n\n"
+        "The maiden voyage of the Deduder is behind you, and so is your first real haul. Among the salvage you "
+        "pulled from that old wreck at the edge of the nebula was a strange piece of machinery: heavy, cold to "
+        "the touch, older than anything the cartel engineers have ever seen. Nobody knows what it does, and you "
+        "have told nobody but your first officer that you have it. It sits in a locked hold below the engine "
+        "room, and it will stay there until you know what it is worth.\n\n"
+        "The cartel was pleased with your work and paid for a proper refit. The yard crews patched the hull, "
+        "tuned the warp core and, best of all, repaired the old cloaking device that came with the ship. The "
+        "Deduder can once again slip past a picket line without being seen, which is exactly what your next "
+        "job needs.\n\n"
+        "Word has come through the cartel's contacts that the Tarvani navy is moving a new weapon, a Gatling "
+        "Phaser, to its border fleet. A working one would be worth more to the cartel than a year of ordinary "
+        "raids. The weapon travels with a freighter convoy, and the Tarvanis are not fools: the convoy is "
+        "guarded by Q-ships, freighters that carry fighters and hidden guns. Somewhere in that convoy one of "
+        "the Q-ships carries the Gatling Phaser in its hold.\n\n"
+        "The cartel has taken a lease on an isolated sector of Tarvani space through a shell company, so that "
+        "the Deduder can wait there legally and unseen. The convoy must pass through it. Your orders are "
+        "simple: find the convoy, cripple its escorts, and capture the Q-ship that carries the Gatling Phaser. "
+        "A destroyed Q-ship is worth nothing to us; it must be taken intact.\n\n"
+        "Be warned: a Tarvani starbase watches the sector, and it will call in support ships as soon as the "
+        "convoy cries for help. The longer the fight lasts, the more of them you will face. Use the cloak, "
+        "pick your targets, and do not let the fighters wear you down. The planet in the sector is neutral and "
+        "of no interest to the Tarvanis, but a careful captain scans everything.\n\n"
+        "If things go badly, you may leave the campaign from your ship's comm menu once your one-shot weapon "
+        "is spent.\n\n"
+        "Good hunting, Captain. And when the smoke clears, come and find the Starlane Irregulars: there are "
+        "plenty more missions where this one came from."},
+    {5, "Captain's Log, stardate unknown. "},
+    {6, "The Deduder has crossed into the leased sector under cloak. No Tarvani patrol has noticed us so far. "
+        "We hold position near the planet and listen: somewhere out there a convoy is on its way, and we intend "
+        "to meet it."},
+    {7, " Halvreth "},
+    {8, " Dorran "},
+    {9, " Sorvenne "},
+    {10, " Belmik "},
+    {11, " Nyxara "},
+    {12, " Deduder "},
+    {13, " Flatulence "},
+    {14, " Sorvenne I "},
+    {15, "Hail Tarvani"},
+    {16, "Exit Campaign"},
+    {17, "Use Quantum Detonator"},
+    {18, "Scan Planet "},
+    {19, "Beam up wreckage"},
+    {20, "Hailing Enemy ship captain....\n \n No Reponse, Sir!"},
+    {21, "Communications:  Sir, the Tarvani ships are jamming all communications frequencies..."},
+    {22, "Tarvani Captain:  You are a foolish pirate.  Today you will die! "},
+    {23, "Pirates, smirates....you messed with the wrong convoy today!  "},
+    {24, " We are now entering standard orbit, sir! "},
+    {25, " We are now leaving orbit, sir!"},
+    {26, "Now leaving Vessik Campaign.... Hit ESC to end mission  \n "},
+    {27, "Initiating Quantum Detonator sequence NOW! \n"},
+    {28, "You have already used your only Quantum Detonator! \n"},
+    {29, "Scanning planet now, captain... nothing unusual to report. \n"},
+    {30, "\n Captain, the ship wreckage  has been beamed onboard the ship.. \n"},
+    {31, "Captain, we are too far away!  We must be within 30K of the planet in order to scan it..."},
+    {32, "Captain, the transporters cannot lock on from here. We must be within 5k of the planet to beam the "
+         "wreckage aboard."},
+    {33, "We managed to salvage some ship wreckage...we won't know what we got until the cartel engineers analyze "
+         "it...\n"},
+    {34, "You may have missed something valuable on the planet... Do better next time! \n"},
+    {35, " \nCongratulations - You CAPTURED them!  (25 BPV BONUS!) \n"},
+    {36, "Captain, we captured a working Gatling Phaser!!! "},
+    {37, " \n Captain!  Our sensors have picked up another enemy ship entering the system! \n"},
+    {38, " \n We got him, Captain!  25 more points! \n"},
+    {39, "Probe Away, Captain!  Analyzing information now..."},
+    {40, "Astounding Victory!\n\nYou are one of the most promising pirates the cartel has seen in years. Objectives "
+         "met: the freighter carrying the Gatling Phaser was captured intact."},
+    {41, "Victory!\n\nIt was a hard fight and the Deduder took a beating, but the Gatling Phaser is ours."},
+    {42, "Minor Victory\n\nYou took enough cargo to pay for the mission, but the Gatling Phaser got away. Try "
+         "again: the cartel expects better."},
+    {43, "Defeat\n\nYou took more than you dished out. Lick your wounds and try again."},
+    {44, "Devastating Defeat!\n\nThe cartel cannot afford messes like this one. Go back to the academy missions "
+         "before you lose another ship."},
+    {45, "SCIENCE OFFICER: Captain, long range sensors are picking up a convoy of freighters moving through this "
+         "system!"},
+    {46, "Helm Officer:  I read a Q-Ship, captain.  It is launching fighters!!! "},
+    {47, "Weapons Officer: Captain, I suggest we draw the fighters out and target them first, and keep our "
+         "distance from the Q-ships' guns while we do."},
+    {48, "Communications Officer:  They are calling for support from the starbase, sir!"},
+    {49, "Tarvani Starbase: Unidentified pirate vessel, disengage at once. Superior forces are en route to your "
+         "position."},
+    {50, "Science Officer: Captain, use our range weapon, the F-Torp. With our superior speed and tactics we can "
+         "keep out of their reach."},
+    {51, "Tarvani Freighter:  Starbase, we are under attack and taking heavy damage...please repond immediately!"},
+    {52, "Tarvani Starbase: Support ships are en route, freighter. Hold on. (More missions like this one at the "
+         "Starlane Irregulars.)"},
+    {53, "ENEMY SHIP: Dorran say's we talk to much!  What do you think?"},
+    {54, "Dorran here: if you like this campaign, the Starlane Irregulars have many more missions waiting for you."},
+    {55, "Find more campaigns at the Starlane Irregulars' and the Deep Void Society's sites."},
+})};
+
+// The texts the hooks name.
+constexpr int kHail = 15, kExitCampaign = 16, kDetonator = 17, kScanPlanet = 18, kBeamUp = 19;
+constexpr int kFirstHailReply = 20;
+constexpr int kDetonated = 27, kDetonatorUsed = 28;
+constexpr int kSalvaged = 33, kCaptureText = 35, kGatlingCaptured = 36, kKillText = 38;
+
+// ---- Units ---------------------------------------------------------------------
+constexpr int kQShipTeam = 8;
+constexpr UnitRow kUnits[] = {
+    {kPlayer, "O-PR2", 1},
+    {kQShipTeam, "H-FQS", 20},
+    {cartel::kEnemyTeam, "H-FSPh", 19},
+    {cartel::kEnemyTeam, "H-FSFu", 18},
+    {cartel::kEnemyTeam, "H-SB", 15},
+    {cartel::kPlanetTeam, "PL3", 7},
+    {.team = cartel::kEnemyTeam, .classCode = "H-HN", .marker = 17, .difficulties = OnDifficulty(1, 2)},
+    {.team = cartel::kEnemyTeam, .classCode = "H-HN", .marker = 14, .difficulties = OnDifficulty(2)},
+    // The support wave: on the start cells of 17 and 14, and 16's own.
+    {.team = cartel::kEnemyTeam, .classCode = "H-HN", .marker = 16, .wave = 1, .difficulties = OnDifficulty(2)},
+    {.team = cartel::kEnemyTeam, .classCode = "H-HN", .marker = 17, .wave = 1},
+    {.team = cartel::kEnemyTeam, .classCode = "H-HN", .marker = 14, .wave = 1, .difficulties = OnDifficulty(1, 2)},
+};
+
+constexpr cartel::Relation kRelations[] = {
+    {kPlayer, cartel::kEnemyTeam, 6, 3}, {cartel::kEnemyTeam, kPlayer, 6, 3}, {kPlayer, kQShipTeam, 6, 3},
+    {cartel::kEnemyTeam, kQShipTeam, 2, 0}, {cartel::kEnemyTeam, cartel::kPlanetTeam, 5, 0},
+    {kPlayer, cartel::kPlanetTeam, 5, 0}, {cartel::kPlanetTeam, kPlayer, 5, 0},
+    {cartel::kPlanetTeam, cartel::kEnemyTeam, 5, 0}, {cartel::kPlanetTeam, kQShipTeam, 5, 0},
+};
+
+// ---- Map -----------------------------------------------------------------------
+const MissionMap kMap{
+    {"Open Space"},
+    {
+    "Campaign Mission Maps",
+    "// Open Space",
+    " +____1____2____3____4____5____6+",
+    " |..............................|",
+    " |..............................|",
+    " |..............................|",
+    " |..............................|",
+    "1|..............................|",
+    " |..............................|",
+    " |..............................|",
+    " |..............................|",
+    " |..............................|",
+    "2|..............................|",
+    " |..............................|",
+    " |.......zyw............T.......|",
+    " |........xt.U.......V....W.....|",
+    " |.....................ZYX......|",
+    "3|...........uv..g..............|",
+    " |..............................|",
+    " |..............Aa...M..........|",
+    " |..............................|",
+    " |...........**...*....*........|",
+    "4|..................*...........|",
+    " |........Aa...G..Aa..*.........|",
+    " |...........*......*...Aa......|",
+    " |..............Aa..............|",
+    " |..............................|",
+    "5|..............................|",
+    " |..............................|",
+    " |..............................|",
+    " |.......*......................|",
+    " |..............................|",
+    "6|..............................|",
+    " +------------------------------+",
+    "      1    2    3    4    5    6 ",
+    "///",
+    }};
+
+// ---- State and hooks -----------------------------------------------------------
+using namespace beats;
+enum Action { kSupportWave = cartel::kMissionActions, kSalvage };
+
+// The story on timer 13; from step 14 it loops over steps 6 to 14.
+constexpr Beats kStory[] = {
+    {Show(6), Timer(30), Sound(cartel::kStory)},
+    {Show(45), Sound(cartel::kStory), Timer(45)},
+    {Show(46), Show(54, MSG_NOTICE), Timer(45)},
+    {Show(47), Timer(45)},
+    {Show(48), Timer(45), Sound(cartel::kStory)},
+    {Show(55, MSG_NOTICE), Timer(30)},
+    {Show(49), Sound(cartel::kStory), Timer(30)},
+    {Show(50), Sound(cartel::kStory), Timer(30)},
+    {Show(54, MSG_NOTICE), Timer(30)},
+    {Show(51), Sound(cartel::kStory), Timer(30)},
+    {Show(52), Sound(cartel::kStory), Timer(30)},
+    {Show(55, MSG_NOTICE), Timer(30)},
+    {Show(53), Sound(cartel::kStory), Timer(30)},
+    {Show(54, MSG_NOTICE), Timer(60), Sound(cartel::kStory)},
+    {Show(37, MSG_NOTICE), Sound(cartel::kAlarm), Act(kSupportWave), Timer(30), GoTo(6)},
+};
+
+constexpr MenuEntry kMenu[] = {
+    {kHail, {Sound(cartel::kAck), Draw(4), Offer(1, kHail), ShowDrawn(kFirstHailReply), Act(cartel::kDeviceHere)}},
+    {kExitCampaign, {Show(26), Sound(cartel::kLeaving), Sound(cartel::kLeaving2), Act(cartel::kLeave),
+                     Act(cartel::kDeviceOnFlagship)}},
+};
+// The planet: a scan from within 30, the wreckage beamed up from within 5.
+// A scan that finds the planet also offers the transporter.
+constexpr Gated kPlanetMenu[] = {
+    {kScanPlanet, cartel::kPlanetTeam, {30.0f, true}, {Show(29), Sound(cartel::kScanned), Offer(2, kBeamUp)},
+     {Sound(cartel::kRefused), Show(31), Offer(1, kScanPlanet)}},
+    {kBeamUp, cartel::kPlanetTeam, {5.0f, true},
+     {Show(kSalvaged), Sound(cartel::kBeamed), Act(kSalvage), Act(cartel::kDeviceHere)},
+     {Show(32), Sound(cartel::kRefused), Offer(2, kBeamUp)}},
+};
+// The detonator wrecks every Tarvani ship within this range of the Deduder.
+constexpr float kDetonatorRange = 60.0f;
+
+constexpr cartel::Family kFamily{
+    .head = {.briefing = 4, .start = 5, .firstOfficer = 7, .difficulty = -1},
+    .orbitEnter = 24,
+    .orbitLeave = 25,
+    .probe = 39,
+    .firstOutcome = 40,
+    .start = {{150, 80, 20, 0, -5}},
+    .relations = kRelations,
+    .units = kUnits,
+    .story = kStory,
+};
+
+class GatAttack : public cartel::CartelMission {
+public:
+    GatAttack() : CartelMission(kText, kMap, kFamily) {}
+
+    void ConfigureUnits() override {
+        static constexpr int kWatch[] = {EV_ORBIT_ENTER, EV_ORBIT_LEAVE};
+        OutfitPlayerTeam({.name = 12, .slot1 = kHail, .slot2 = cartel::kDeviceEntry, .watch = kWatch});
+        Team* player = PlayerTeam();
+        PairWalk(GetTeam(cartel::kEnemyTeam), player, [this](Ship& escort, Ship* target) {
+            escort.SetLevel(cartel::kStartLevel);
+            escort.SetLevelAll(cartel::kEnemyLevels);
+            escort.SetOrder(target, ORDER_ATTACK);
+            escort.SetMenuItem(1, kHail);
+            OfferDevice(escort);
+        });
+        if (Ship* qShip = GetTeam(kQShipTeam)->At(0)) {
+            qShip->SetName(13);
+            qShip->SetLevel(cartel::kStartLevel);
+            qShip->SetLevelAll(cartel::kEnemyLevels);
+            qShip->SetOrder(player->At(0), ORDER_ATTACK);
+            qShip->SetMenuItem(1, kHail);
+            OfferDevice(*qShip);
+        }
+        Team* planets = GetTeam(cartel::kPlanetTeam);
+        if (Ship* planet = planets->At(0)) planet->SetName(14);
+        PairWalk(planets, player, [](Ship& planet, Ship* target) {
+            planet.SetOrder(target, ORDER_ATTACK);
+            planet.SetMenuItem(1, kScanPlanet);
+        });
+        Open();
+    }
+
+    // The support ships (and any later unit) get the escorts' orders and menus.
+    void OnUnitAdded(Ship* /*unit*/) override {
+        PairWalk(GetTeam(cartel::kEnemyTeam), PlayerTeam(), [this](Ship& escort, Ship* target) {
+            escort.SetOrder(target, ORDER_ATTACK);
+            escort.SetMenuItem(1, kHail);
+            OfferDevice(escort);
+        });
+    }
+
+    void HandleEvent(const Event& event) override {
+        if (OrbitOrProbe(event)) return;
+        switch (event.code) {
+            case EV_DESTROYED:
+                if (event.unit->GetHomeTeam() == cartel::kEnemyTeam) CountKill(kKillText);
+                break;
+            case EV_CAPTURED:
+                if (event.unit->GetHomeTeam() == cartel::kEnemyTeam) CountCapture(kCaptureText);
+                if (event.unit->GetHomeTeam() == kQShipTeam) {
+                    battle.ShowMessage(kGatlingCaptured, MSG_NOTICE);
+                    ++kills_;
+                    bonus_ += cartel::kKillBonus;
+                    battle.PlaySound(cartel::kStory);
+                    battle.PlaySound(cartel::kAlarm);
+                    gatling_ = true;
+                }
+                break;
+            case EV_TIMER:
+                story_.Fire(*this);
+                break;
+            case EV_MENU:
+                if (event.arg == kDetonator) {
+                    Detonate();
+                } else if (!Choose(*this, kMenu, event)) {
+                    Choose(*this, kPlanetMenu, event);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+protected:
+    // Slot 2: the detonator until it is fired, then "Exit Campaign".
+    void OfferDevice(Ship& unit) override { unit.SetMenuItem(2, detonatorUsed_ ? kExitCampaign : kDetonator); }
+
+    void OwnAction(int action, Ship* /*unit*/) override {
+        if (action == kSupportWave && waves_.Once(1)) CreateUnits(1);
+        if (action == kSalvage) {
+            battle.AddEndMessage(kSalvaged);
+            salvaged_ = true;
+        }
+    }
+
+    int Rate() override {
+        if (gatling_) {
+            battle.AddEndMessage(kGatlingCaptured);
+            if (salvaged_) {
+                battle.AddEndMessage(kSalvaged);
+                return 0;
+            }
+            return kills_ >= 2 ? 0 : 1;
+        }
+        if (kills_ >= 1) return 2;
+        return kills_ == 0 ? 3 : 4;
+    }
+
+    void AddEndTexts(int /*level*/) override {
+        if (captured_) battle.AddEndMessage(kCaptureText);
+    }
+
+private:
+    // The Quantum Detonator: once, on every Tarvani escort within range (the
+    // Q-ship is spared); it needs no target. Every escort then offers
+    // "Exit Campaign" where the detonator was.
+    void Detonate() {
+        if (detonatorUsed_) {
+            battle.ShowMessage(kDetonatorUsed);
+            return;
+        }
+        detonatorUsed_ = true;
+        PairWalk(GetTeam(cartel::kEnemyTeam), nullptr, [this](Ship& escort, Ship*) {
+            escort.SetMenuItem(1, kHail);
+            escort.SetMenuItem(2, kExitCampaign);
+            if (playerShip == nullptr || playerShip->RangeTo(&escort) < kDetonatorRange) escort.Destroy();
+        });
+        battle.ShowMessage(kDetonated);
+        battle.PlaySound(cartel::kAck);
+    }
+
+    bool gatling_ = false;
+    bool salvaged_ = false;
+    bool detonatorUsed_ = false;
+};
+
+}  // namespace
+
+MissionHooks& TheMission() {
+    static GatAttack mission;
+    return mission;
+}
