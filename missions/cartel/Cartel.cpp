@@ -49,7 +49,7 @@ void CartelMission::Perform(int action, Ship* unit) {
             exit_ = true;
             break;
         case kDeviceOnFlagship:
-            if (Team* player = PlayerTeam(); player != nullptr && player->At(0) != nullptr) OfferDevice(*player->At(0));
+            if (Ship* flagship = Flagship()) OfferDevice(*flagship);
             break;
         case kDeviceHere:
             if (unit != nullptr) OfferDevice(*unit);
@@ -132,6 +132,11 @@ void CartelMission::DeepScan(const Event& event, int onText, int offText, const 
         if (started) started();
     }
     if (event.unit != nullptr) event.unit->WatchEvents(EV_SCAN);
+}
+
+Ship* CartelMission::FirstOf(int team) {
+    Team* t = GetTeam(team);
+    return t != nullptr ? t->At(0) : nullptr;
 }
 
 float CartelMission::RangeToTeam(int team) { return RangeToTarget(*this, team, nullptr); }

@@ -142,6 +142,10 @@ protected:
     // Stopped() run in between: the mission's range checks.
     void DeepScan(const Event& event, int onText, int offText, const std::function<void()>& started,
                   const std::function<void()>& stopped);
+    // The first unit of a team, and of the player's team; null when there
+    // is none (or the host named a team outside 0..19).
+    Ship* FirstOf(int team);
+    Ship* Flagship() { return FirstOf(playerTeam); }
     // The range from the player's ship to the first unit of a team (0.0
     // when either is missing: in range).
     float RangeToTeam(int team);

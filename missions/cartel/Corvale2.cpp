@@ -245,17 +245,16 @@ public:
             escort.SetMenuItem(1, kHail);
             OfferDevice(escort);
         });
-        if (Ship* qShip = GetTeam(kQShipTeam)->At(0)) {
+        if (Ship* qShip = FirstOf(kQShipTeam)) {
             qShip->SetName(13);
             qShip->SetLevel(cartel::kStartLevel);
             qShip->SetLevelAll(cartel::kEnemyLevels);
-            qShip->SetOrder(player->At(0), ORDER_ATTACK);
+            qShip->SetOrder(Flagship(), ORDER_ATTACK);
             qShip->SetMenuItem(1, kHail);
             OfferDevice(*qShip);
         }
-        Team* planets = GetTeam(cartel::kPlanetTeam);
-        if (Ship* planet = planets->At(0)) planet->SetName(14);
-        PairWalk(planets, player, [](Ship& planet, Ship* target) {
+        if (Ship* planet = FirstOf(cartel::kPlanetTeam)) planet->SetName(14);
+        PairWalk(GetTeam(cartel::kPlanetTeam), player, [](Ship& planet, Ship* target) {
             planet.SetOrder(target, ORDER_ATTACK);
             planet.SetMenuItem(1, kScanPlanet);
         });
