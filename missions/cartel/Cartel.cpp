@@ -49,7 +49,8 @@ void CartelMission::Perform(int action, Ship* unit) {
             exit_ = true;
             break;
         case kDeviceOnFlagship:
-            if (Ship* flagship = Flagship()) OfferDevice(*flagship);
+            if (Ship* flagship = Flagship(); flagship != nullptr && family_.deviceLabel >= 0)
+                flagship->SetMenuItem(2, family_.deviceLabel);
             break;
         case kDeviceHere:
             if (unit != nullptr) OfferDevice(*unit);

@@ -82,7 +82,7 @@ inline constexpr int kDeviceEntry = -1;
 enum FamilyAction {
     kDifficultyText = 1000,  // the difficulty text of the current difficulty, kind 4
     kLeave,                  // the exit flag: OnFinish names the exit script
-    kDeviceOnFlagship,       // slot 2 of the player's first ship: the device entry
+    kDeviceOnFlagship,       // slot 2 of the player's first ship: the device's label, used or not
     kDeviceHere,             // slot 2 of the unit the beats are played for: the device entry
 };
 // The mission's own actions are numbered from here.
@@ -95,6 +95,7 @@ struct Family {
     int orbitLeave;    // " We are now leaving orbit, sir!"
     int probe;         // "Probe Away, Captain!  Analyzing information now..."
     int firstOutcome;  // the five outcome texts, levels 0..4
+    int deviceLabel;   // the one-shot device's menu label ("Use Quantum Detonator"...), -1: none
     PrestigeRow start;
     std::span<const Relation> relations;
     std::span<const UnitRow> units;

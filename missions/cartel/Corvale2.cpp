@@ -224,6 +224,7 @@ constexpr cartel::Family kFamily{
     .orbitLeave = 25,
     .probe = 39,
     .firstOutcome = 40,
+    .deviceLabel = kDetonator,
     .start = {{150, 80, 20, 0, -5}},
     .relations = kRelations,
     .units = kUnits,

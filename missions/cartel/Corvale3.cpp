@@ -1,0 +1,414 @@
+// Corvale3: Power of the Ancients, the third mission of the Vessik
+// campaign. The ancient device is a one-shot Globarin Imploder; the
+// Deduder tests it on the Vorgath starbase of the admiral who killed the
+// captain's sister, while a convoy passes on its way to the base.
+// Destroying or capturing the starbase is the goal; the other kills
+// decide between the best two levels, against a threshold that rises
+// with the difficulty.
+#include "Cartel.h"
+
+namespace {
+
+// ---- Texts -----------------------------------------------------------------
+MissionText kText{TextTable<65>({
+    {0, "Vessik Campaign Mission #3: Power of the Ancients (Dorran)"},
+    {1, "Corvale3.scr"},
+    {2, "Corvale4.scr"},
+    {3, "CorvaleExit.scr"},
+    {4, "Captain Level - Easiest   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
+    {5, "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
+    {6, "Admiral Level - Difficult   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
+    {7, "Welcome Captain!\n\n"
+        "The Gatling Phaser brought the cartel a fortune, and your share bought the Deduder a set of F-torpedo "
+        "launchers that no Tarvani patrol will forget. But the real prize was the strange machine from the "
+        "wreck. Your engineers have finally worked out what it is: a Globarin Imploder, a weapon of the ancient "
+        "race that once ruled this part of space. It takes two days to charge, and once charged it can crush "
+        "any ship or base at close range. One shot per engagement, no more.\n\n"
+        "You know exactly where to test it. Years ago a Vorgath admiral had your sister's freighter destroyed "
+        "for sport, and nobody ever answered for it. That admiral now commands a starbase on the Vorgath "
+        "border, fat and safe behind his escorts. The cartel has taken a lease on the neighbouring sector, and "
+        "the Deduder is cloaked on its edge.\n\n"
+        "A supply convoy is on its way to the starbase. Its escorts will fight, and the base will call for help "
+        "as soon as it sees you. The more ships you destroy, the fewer witnesses will report a pirate with a "
+        "weapon nobody can explain, and the cartel values its secrets.\n\n"
+        "Your goal is the starbase: destroy it or take it. The Imploder must be fired from within 25K of its "
+        "target. A planet in the sector may hold something of interest: scan it, and if there is anything "
+        "worth having, beam it aboard.\n\n"
+        "To leave the campaign, target the planet and use its comm menu.\n\n"
+        "Avenge your sister, Captain. And when the fighting is done, the Starlane Irregulars have more "
+        "campaigns waiting for you."},
+    {8, "Captain's Log, stardate unknown. "},
+    {9, "Cloaked, the Deduder followed a Vorgath convoy across the border to the admiral's starbase. We are "
+        "hiding in the asteroid belt near the base while the Imploder finishes charging. The crew is quiet; "
+        "everyone knows what today is about. The convoy's escorts have not seen us yet, and the starbase sits "
+        "there as if nothing in the galaxy could touch it."},
+    {10, " Halvreth "},
+    {11, " Dorran "},
+    {12, " Sorvenne "},
+    {13, " Belmik "},
+    {14, " Nyxara "},
+    {15, " Deduder "},
+    {16, " ZaVek'ne "},
+    {17, " Nyx'aBel-mik "},
+    {18, "Hail Vorgath"},
+    {19, "Hail StarBase "},
+    {20, "Exit Campaign"},
+    {21, "Use Imploder"},
+    {22, "Scan Planet "},
+    {23, "Beam UP Fuzzlets"},
+    {24, "Hailing Enemy ship captain....\n \n No Reponse, Sir!"},
+    {25, "Communications:  Sir, the Vorgath ships are jamming all communications frequencies..."},
+    {26, "Vorgath Captain:  You are a foolish pirate.  Today you will die! "},
+    {27, "Pirates, smirates....you messed with the wrong convoy today!  "},
+    {28, "Captain to the starbase: Admiral, you killed my sister years ago. Today the debt is paid, and your "
+         "base will be her monument."},
+    {29, " We are now entering standard orbit, sir! "},
+    {30, " We are now leaving orbit, sir!"},
+    {31, "Now leaving Vessik Campaign.... Hit ESC to end mission...  \n "},
+    {32, "Target is out of weapon range, sir!  We need to be within 25K of the target to use this weapon... "},
+    {33, "Activating the Globarin Imploder device...target locked...wow...target destroyed!! \n"},
+    {34, "You have already used your Ancient Globarin Imploding Device! \n"},
+    {35, "Scanning planet now, captain... Fuzzlets! Small furry creatures live on the surface, and oddly the "
+         "Vorgaths have left them alone."},
+    {36, "A fuzzlet has been beamed aboard. Was that wise, captain?"},
+    {37, "Captain, we are too far away!  We must be within 30K of the planet in order to scan it..."},
+    {38, "Captain, we are too far away to use the transporters. We must be within 5k of the planet to beam the "
+         "fuzzlets aboard."},
+    {39, "We obtained some fuzzlets, captain!\n"},
+    {40, "You may have missed something valuable on the planet... Do better next time! \n"},
+    {41, " \nCongratulations - You CAPTURED them!  (25 BPV BONUS!) \n"},
+    {42, "STARBASE DESTROYED!  Main mission goal accomplished..."},
+    {43, "The starbase is gone, and the admiral with it. Your sister is avenged, captain; the crew raises a "
+         "glass in her memory."},
+    {44, " \n Captain!  Our sensors have picked up another enemy ship entering the system! \n"},
+    {45, " \n We got him, Captain!  25 more points! \n"},
+    {46, "Probe Away, Captain!  Analyzing information now..."},
+    {47, "Astounding Victory!\n\nObjectives met: the starbase is destroyed, and so are the ships that saw the "
+         "Imploder at work. No witness will tell the Vorgaths what hit them."},
+    {48, "Victory!\n\nThe starbase is gone and the admiral with it. But some ships got away: did they see the "
+         "new weapon? The cartel will be watching its back for a while."},
+    {49, "Minor Victory\n\nYou took enough cargo to pay for the mission, but the starbase still stands. Try "
+         "again: the cartel expects better."},
+    {50, "Defeat\n\nYou took more than you dished out. Lick your wounds and try again."},
+    {51, "Devastating Defeat!\n\nThe cartel cannot afford messes like this one. Go back to the academy missions "
+         "before you lose another ship."},
+    {52, "SCIENCE OFFICER: Captain, sensors pick up a convoy of Vorgath freighters heading for the starbase, "
+         "with an escort."},
+    {53, "Helm Officer: Captain, nobody must see the new weapon and live to tell of it. Leave no witnesses."},
+    {54, "Weapons Officer: Captain, I suggest we draw the escorts away from the base before we strike at it; "
+         "its guns are deadly up close."},
+    {55, "Communications Officer:  The convoy is calling for reinforcements, sir!"},
+    {56, "Vorgath Starbase: Unidentified pirate, disengage at once or be destroyed. Our ships are on their way "
+         "to you."},
+    {57, "Vorgath Ship: The starbase is gone! No Vessik pirate will leave this system alive, do you hear?"},
+    {58, "Science Officer: Captain, use our range weapon, the F-Torps, and keep our distance from their "
+         "disruptors."},
+    {59, "Vorgath Freighter:  Starbase, we are under attack and taking heavy damage...please repond immediately!"},
+    {60, "Vorgath Ship:  WOW!  Did you see the power of that weapon?  We must have that technology! "},
+    {61, "Engineer: Captain, remember the cloaking device: it shakes off many drones at once. (More missions "
+         "like this one at the Starlane Irregulars.)"},
+    {62, "ENEMY SHIP: Dorran say's we talk to much!  What do you think?"},
+    {63, "Dorran here: if you like this campaign, the Starlane Irregulars have many more missions waiting for you."},
+    {64, "Find more campaigns at the Starlane Irregulars' and the Deep Void Society's sites."},
+})};
+
+// The texts the hooks name.
+constexpr int kHailVorgath = 18, kHailStarbase = 19, kExitCampaign = 20, kImploder = 21, kScanPlanet = 22,
+              kBeamUp = 23;
+constexpr int kFirstHailReply = 24;
+constexpr int kOutOfRange = 32, kImploded = 33, kImploderUsed = 34;
+constexpr int kFuzzlets = 39, kNoFuzzlets = 40, kCaptureText = 41, kStarbaseDown = 42, kStarbaseDown2 = 43;
+constexpr int kKillText = 45;
+
+// ---- Units ---------------------------------------------------------------------
+constexpr int kStarbaseTeam = 8;
+constexpr int kVorgaths = cartel::kEnemyTeam;
+constexpr UnitRow kUnits[] = {
+    {kPlayer, "O-DBR3", 1},
+    {kStarbaseTeam, "K-SB", 14},
+    {kVorgaths, "K-FSPh", 20},
+    {kVorgaths, "K-FSDr", 19},
+    {kVorgaths, "K-FSDs", 18},
+    {kVorgaths, "K-FQL", 17},
+    {cartel::kPlanetTeam, "PL1", 7},
+    {.team = kVorgaths, .classCode = "K-E4", .marker = 16, .difficulties = OnDifficulty(1, 2)},
+    {.team = kVorgaths, .classCode = "K-E4", .marker = 15, .difficulties = OnDifficulty(2)},
+    // The reinforcements: one, two or three by difficulty.
+    {.team = kVorgaths, .classCode = "K-E4", .marker = 8, .wave = 1},
+    {.team = kVorgaths, .classCode = "K-E4", .marker = 9, .wave = 1, .difficulties = OnDifficulty(1, 2)},
+    {.team = kVorgaths, .classCode = "K-F5", .marker = 10, .wave = 1, .difficulties = OnDifficulty(2)},
+};
+
+// The same nine relations as Corvale2's.
+constexpr cartel::Relation kRelations[] = {
+    {kPlayer, kVorgaths, 6, 3}, {kVorgaths, kPlayer, 6, 3}, {kPlayer, kStarbaseTeam, 6, 3},
+    {kVorgaths, kStarbaseTeam, 2, 0}, {kVorgaths, cartel::kPlanetTeam, 5, 0},
+    {kPlayer, cartel::kPlanetTeam, 5, 0}, {cartel::kPlanetTeam, kPlayer, 5, 0},
+    {cartel::kPlanetTeam, kVorgaths, 5, 0}, {cartel::kPlanetTeam, kStarbaseTeam, 5, 0},
+};
+
+// ---- Map -----------------------------------------------------------------------
+const MissionMap kMap{
+    {"Open Space"},
+    {
+    "Campaign Mission Maps",
+    "// Open Space",
+    " +____1____2____3____4____5____6+",
+    " |..............................|",
+    " |..............................|",
+    " |..............................|",
+    " |..............................|",
+    "1|..............................|",
+    " |..............................|",
+    " |..............................|",
+    " |..............................|",
+    " |..............................|",
+    "2|..............................|",
+    " |..............................|",
+    " |.......zyxwvu.................|",
+    " |........NOP...................|",
+    " |....M....T....................|",
+    "3|..............................|",
+    " |..........t...................|",
+    " |..............................|",
+    " |..............................|",
+    " |.....................*........|",
+    "4|..............................|",
+    " |..............................|",
+    " |......................Aa......|",
+    " |..........nop........***.**...|",
+    " |..........................***.|",
+    "5|...........g.........***.G..*.|",
+    " |........V.....U.......**..*...|",
+    " |..........Z.X.........**....*.|",
+    " |.........Y.W..................|",
+    " |..............................|",
+    "6|..............................|",
+    " +------------------------------+",
+    "      1    2    3    4    5    6 ",
+    "///",
+    }};
+
+// ---- State and hooks -----------------------------------------------------------
+using namespace beats;
+enum Action { kReinforcements = cartel::kMissionActions, kBaseOrStanding6, kBaseOrStanding9, kBeamed };
+
+// The story on timer 13; from step 14 it loops over steps 6 to 14. Steps 6
+// and 9 change their line once the starbase is down.
+constexpr Beats kStory[] = {
+    {Act(cartel::kDifficultyText), Show(9), Timer(30), Sound(cartel::kStory)},
+    {Show(52), Sound(cartel::kStory), Timer(45)},
+    {Show(53), Show(63, MSG_NOTICE), Timer(45)},
+    {Show(54), Timer(45)},
+    {Show(55), Timer(45), Sound(cartel::kStory)},
+    {Show(64, MSG_NOTICE), Timer(30)},
+    {Act(kBaseOrStanding6), Sound(cartel::kStory), Timer(30)},
+    {Show(58), Sound(cartel::kStory), Timer(30)},
+    {Show(63, MSG_NOTICE), Timer(30)},
+    {Act(kBaseOrStanding9), Sound(cartel::kStory), Timer(30)},
+    {Show(61), Sound(cartel::kStory), Timer(30)},
+    {Show(64, MSG_NOTICE), Timer(30)},
+    {Show(62), Sound(cartel::kStory), Timer(30)},
+    {Show(63, MSG_NOTICE), Sound(cartel::kStory), Timer(60)},
+    {Show(44, MSG_NOTICE), Sound(cartel::kAlarm), Act(kReinforcements), Timer(30), GoTo(6)},
+};
+
+constexpr MenuEntry kMenu[] = {
+    {kHailVorgath, {Sound(cartel::kAck), Draw(4), Offer(1, kHailVorgath), ShowDrawn(kFirstHailReply),
+                    Act(cartel::kDeviceHere)}},
+    {kHailStarbase, {Sound(cartel::kAck), Offer(1, kHailStarbase), Show(28)}},
+    {kExitCampaign, {Show(31), Sound(cartel::kLeaving), Sound(cartel::kLeaving2), Act(cartel::kLeave),
+                     Act(cartel::kDeviceOnFlagship)}},
+};
+// The planet: a scan from within 30 offers the transporter, which beams
+// the fuzzlets up from within 5.
+constexpr Gated kPlanetMenu[] = {
+    {kScanPlanet, cartel::kPlanetTeam, {30.0f, true}, {Show(35), Sound(cartel::kScanned), Offer(2, kBeamUp)},
+     {Sound(cartel::kRefused), Show(37), Offer(1, kScanPlanet)}},
+    {kBeamUp, cartel::kPlanetTeam, {5.0f, true},
+     {Show(kFuzzlets), Sound(cartel::kBeamed), Act(kBeamed), Act(cartel::kDeviceHere)},
+     {Show(38), Sound(cartel::kRefused), Offer(2, kBeamUp)}},
+};
+// The Imploder reaches a target closer than this.
+constexpr float kImploderRange = 25.0f;
+
+// The kills that make the starbase's fall a level 0, and, without it,
+// those that make a level 2 or 3, by difficulty.
+struct Thresholds {
+    int best;      // starbase down: level 0 from here, else 1
+    int minor;     // starbase standing: level 2 from here
+    int defeat;    // level 3 from here, else 4
+};
+constexpr Thresholds kThresholds[] = {{6, 2, 1}, {8, 3, 1}, {10, 5, 3}};
+
+constexpr cartel::Family kFamily{
+    .head = cartel::kHead,
+    .orbitEnter = 29,
+    .orbitLeave = 30,
+    .probe = 46,
+    .firstOutcome = 47,
+    .deviceLabel = kImploder,
+    .start = {{150, 80, 20, 0, -5}},
+    .relations = kRelations,
+    .units = kUnits,
+    .story = kStory,
+};
+
+class PowerOfTheAncients : public cartel::CartelMission {
+public:
+    PowerOfTheAncients() : CartelMission(kText, kMap, kFamily) {}
+
+    void ConfigureUnits() override {
+        static constexpr int kWatch[] = {EV_ORBIT_ENTER, EV_ORBIT_LEAVE};
+        OutfitPlayerTeam({.name = 15, .slot1 = kHailVorgath, .slot2 = cartel::kDeviceEntry, .watch = kWatch});
+        PairWalk(GetTeam(kVorgaths), PlayerTeam(), [this](Ship& escort, Ship* target) {
+            escort.SetLevel(cartel::kStartLevel);
+            escort.SetLevelAll(cartel::kEnemyLevels);
+            escort.SetStock(STOCK_GROUP, 7, 2);
+            escort.SetOrder(target, ORDER_ATTACK);
+            escort.SetMenuItem(1, kHailVorgath);
+            OfferDevice(escort);
+        });
+        if (Ship* starbase = FirstOf(kStarbaseTeam)) {
+            starbase->SetName(16);
+            starbase->SetOrder(Flagship(), ORDER_ATTACK);
+            starbase->SetMenuItem(1, kHailStarbase);
+            OfferDevice(*starbase);
+        }
+        if (Ship* planet = FirstOf(cartel::kPlanetTeam)) planet->SetName(17);
+        PairWalk(GetTeam(cartel::kPlanetTeam), PlayerTeam(), [](Ship& planet, Ship* target) {
+            planet.SetOrder(target, ORDER_ATTACK);
+            planet.SetMenuItem(1, kScanPlanet);
+            planet.SetMenuItem(2, kExitCampaign);
+        });
+        Open();
+    }
+
+    // The reinforcements (and any later unit) are armed like the escorts.
+    void OnUnitAdded(Ship* /*unit*/) override {
+        PairWalk(GetTeam(kVorgaths), PlayerTeam(), [this](Ship& escort, Ship* target) {
+            escort.SetStock(STOCK_GROUP, 7, 2);
+            escort.SetOrder(target, ORDER_ATTACK);
+            escort.SetMenuItem(1, kHailVorgath);
+            OfferDevice(escort);
+        });
+    }
+
+    void HandleEvent(const Event& event) override {
+        if (OrbitOrProbe(event)) return;
+        switch (event.code) {
+            case EV_DESTROYED:
+                if (event.unit->GetHomeTeam() == kVorgaths) CountKill(kKillText);
+                if (event.unit->GetHomeTeam() == kStarbaseTeam) {
+                    battle.ShowMessage(kStarbaseDown, MSG_NOTICE);
+                    battle.ShowMessage(kStarbaseDown2);
+                    StarbaseDown();
+                    battle.PlaySound(cartel::kStory);
+                }
+                break;
+            case EV_CAPTURED:
+                if (event.unit->GetHomeTeam() == kVorgaths) CountCapture(kCaptureText);
+                if (event.unit->GetHomeTeam() == kStarbaseTeam) {
+                    battle.ShowMessage(kStarbaseDown, MSG_NOTICE);
+                    StarbaseDown();
+                    battle.PlaySound(cartel::kStory);
+                    battle.ShowMessage(kStarbaseDown2);
+                }
+                break;
+            case EV_TIMER:
+                story_.Fire(*this);
+                break;
+            case EV_MENU:
+                if (event.arg == kImploder) {
+                    Implode(event.unit);
+                } else if (!Choose(*this, kMenu, event)) {
+                    Choose(*this, kPlanetMenu, event);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+protected:
+    // Slot 2: the Imploder until it is fired, then "Exit Campaign".
+    void OfferDevice(Ship& unit) override { unit.SetMenuItem(2, imploderUsed_ ? kExitCampaign : kImploder); }
+
+    void OwnAction(int action, Ship* /*unit*/) override {
+        switch (action) {
+            case kReinforcements:
+                if (waves_.Once(1)) CreateUnits(1);
+                break;
+            case kBaseOrStanding6:
+                battle.ShowMessage(starbaseDown_ ? 57 : 56);
+                break;
+            case kBaseOrStanding9:
+                battle.ShowMessage(starbaseDown_ ? 60 : 59);
+                break;
+            case kBeamed:
+                battle.AddEndMessage(kFuzzlets);
+                fuzzlets_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    int Rate() override {
+        battle.AddEndMessage(fuzzlets_ ? kFuzzlets : kNoFuzzlets);
+        // A difficulty the host never answers: the worst level.
+        if (difficulty_ < DIFFICULTY_EASY || difficulty_ > DIFFICULTY_HARD) return 4;
+        const Thresholds& t = kThresholds[difficulty_];
+        if (starbaseDown_) {
+            battle.AddEndMessage(kStarbaseDown);
+            return kills_ >= t.best ? 0 : 1;
+        }
+        if (kills_ >= t.minor) return 2;
+        return kills_ >= t.defeat ? 3 : 4;
+    }
+
+    void AddEndTexts(int /*level*/) override {
+        if (captured_) battle.AddEndMessage(kCaptureText);
+    }
+
+private:
+    void StarbaseDown() {
+        ++kills_;
+        bonus_ += cartel::kKillBonus;
+        starbaseDown_ = true;
+    }
+
+    // The Imploder acts on the unit whose menu was used, once, from within
+    // 25; a try from farther leaves it charged.
+    void Implode(Ship* target) {
+        if (imploderUsed_) {
+            battle.ShowMessage(kImploderUsed);
+            return;
+        }
+        if (target == nullptr) return;
+        imploderUsed_ = true;
+        target->SetMenuItem(1, kHailVorgath);
+        target->SetMenuItem(2, kExitCampaign);
+        if (playerShip != nullptr && playerShip->RangeTo(target) >= kImploderRange) {
+            imploderUsed_ = false;
+            target->SetMenuItem(2, kImploder);
+            battle.ShowMessage(kOutOfRange);
+            battle.PlaySound(cartel::kRefused);
+            return;
+        }
+        target->Destroy();
+        battle.ShowMessage(kImploded);
+        battle.PlaySound(cartel::kAck);
+    }
+
+    bool starbaseDown_ = false;
+    bool fuzzlets_ = false;
+    bool imploderUsed_ = false;
+};
+
+}  // namespace
+
+MissionHooks& TheMission() {
+    static PowerOfTheAncients mission;
+    return mission;
+}

@@ -1,0 +1,325 @@
+// Corvale4: Encounter at Tavros I, the fourth mission of the Vessik
+// campaign. Another cartel's secret science lab on Tavros I has gone
+// silent, and a space creature that reflects weapons fire roams the
+// system. The player investigates by deep scan and fights the creature;
+// the rating counts what was scanned and whether the creature died.
+#include "Cartel.h"
+#include "Saturate.h"
+
+namespace {
+
+// ---- Texts -----------------------------------------------------------------
+MissionText kText{TextTable<54>({
+    {0, "Vessik Campaign Mission #4: Encounter at Tavros I (Dorran)"},
+    {1, "Corvale4.scr"},
+    {2, "Corvale5.scr"},
+    {3, "CorvaleExit.scr"},
+    {4, "Captain Level - Easiest   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
+    {5, "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
+    {6, "Admiral Level - Difficult   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
+    {7, "Welcome [PLAYER_NAME]!\n\n"
+        "The starbase raid made you famous in places where fame is dangerous. Back at the cartel base the "
+        "celebrations had hardly begun when a message arrived for you alone: the leader of another cartel, a "
+        "rival of ours on paper and a friend when it pays, wants to hire the Deduder in secret.\n\n"
+        "He owns a science lab on Tavros I, the first planet of the Tavros system. What the lab was working "
+        "on he will not say. Two days ago it stopped answering. No distress call, no warning: the lab simply "
+        "went silent, and a courier sent to find out why never came back.\n\n"
+        "Your job is to go to Tavros, find out what happened to the lab and report back. Scan the planet from "
+        "close by with the deep scan, and scan anything else you find in the system. Our client pays well for "
+        "answers and even better for discretion.\n\n"
+        "There are rumours of something living out there between the planets: freighter crews talk of a "
+        "creature that drifts through the system and of ships that fired on it and were torn apart by their "
+        "own fire. Take the rumours seriously. If you meet it, keep your distance and learn what you can "
+        "before you fight.\n\n"
+        "To leave the campaign, target the planet and use its comm menu.\n\n"
+        "Good luck, and when you are back, the Starlane Irregulars have more campaigns for you."},
+    {8, "Captain's Log, stardate unknown. "},
+    {9, "  The Deduder has reached the Tavros system and is on route to the planet Tavros I to investigate the "
+        "strange disappearance of the science lab..."},
+    {10, " Halvreth "},
+    {11, " Dorran "},
+    {12, " Sorvenne "},
+    {13, " Belmik "},
+    {14, " Nyxara "},
+    {15, " Deduder "},
+    {16, " Space Creature"},
+    {17, " Tavros I "},
+    {18, "Hail Monster"},
+    {19, "Hail Planet "},
+    {20, "Exit Campaign"},
+    {21, "Self Destruct"},
+    {22, "Hailing the creature on all channels, captain....\n \n Universal translator is in working condition... "
+         "No Reponse, Sir!"},
+    {23, "Hailing the science lab on the planet, sir... no response... nothing but static on all channels..."},
+    {24, " We are now entering standard orbit, sir! "},
+    {25, " We are now leaving orbit, sir!"},
+    {26, " Initiating Self-Destruct sequence now! "},
+    {27, " Now leaving Vessik Campaign.... Hit ESC to end mission...  \n "},
+    {28, "Deep scan of Tavros I, captain: the science outpost is destroyed. No life signs anywhere on the planet. "
+         "Across the ruins lies a strange residue, like the debris we saw near the black hole."},
+    {29, "Planet to far away to scan..."},
+    {30, "Terminating deep scan of planet..."},
+    {31, "Scanning the creature now, captain.  Our computers are analyzing the data..."},
+    {32, "Creature to far away to scan.. "},
+    {33, "Terminating deep scan of creature..."},
+    {34, "Commensing deep scan of this system, captain..."},
+    {35, "Terminating deep scan of system..."},
+    {36, "Scanning Creature.."},
+    {37, "Scanning Planet.."},
+    {38, "Probe Away, Captain!  Analyzing information now..."},
+    {39, "Direct hit, sir!  The creature has been hurt..."},
+    {40, "Ouch!  We have taken feedback from our weapons fire... "},
+    {41, "Astounding Victory!\n\nOur client is more than pleased: he has paid in full and calls the cartel his "
+         "ally from now on. You found out what happened to his lab, and you did more: the creature that "
+         "destroyed it will never hurt anyone again.\n\nObjectives met: space monster defeated, planet scanned "
+         "and lab investigated."},
+    {42, "Victory! \n \nThat space monster put up a good fight, but you managed to win out in the end. Nice job!"},
+    {43, "Minor Victory \n \nNot a bad job, but could have been a lot better.  Try the mission again.  Dissmissed."},
+    {44, "Defeat\n\nYou took more than you dished out. Lick your wounds and try again."},
+    {45, "Devastating Defeat!\n\nThe cartel cannot afford messes like this one. Go back to the academy missions "
+         "before you lose another ship."},
+    {46, "SCIENCE OFFICER: Captain, long range sensors are picking up an unknown creature moving through this "
+         "system...."},
+    {47, "Science Officer: The creature's skin is dense and highly reflective. Its reach seems to be about 8K, "
+         "captain."},
+    {48, "Weapons Officer:  The creature's surface is highly reflective... The computer is still analyzing data "
+         "on the creature... "},
+    {49, "Science Officer: Its thought patterns are primitive, captain; there is no intelligence there, only "
+         "hunger. And its residue matches the residue we found near the black hole exactly."},
+    {50, "Ship Doctor:  Captain, the crew is getting very nausious.  I am getting sick calls from all over the "
+         "ship... "},
+    {51, "Science Officer: Captain, a defensive layer pulses over the creature whenever it is attacked, and "
+         "the pulse grows stronger the closer the creature comes to death. Keep your distance."},
+    {52, "Dorran here: if you like this campaign, the Starlane Irregulars have many more missions waiting for you."},
+    {53, "Find more campaigns at the Starlane Irregulars' and the Deep Void Society's sites."},
+})};
+
+// The texts the hooks name.
+constexpr int kHailMonster = 18, kHailPlanet = 19, kExitCampaign = 20, kSelfDestruct = 21;
+constexpr int kLongPlanetScan = 28, kCreatureScan = 31, kScanOn = 34, kScanOff = 35;
+constexpr int kScanningCreature = 36, kScanningPlanet = 37, kFeedback = 40;
+
+// ---- Units ---------------------------------------------------------------------
+constexpr int kCreatureTeam = cartel::kEnemyTeam;
+constexpr UnitRow kUnits[] = {
+    {kPlayer, "O-DBR3", 1},
+    {cartel::kPlanetTeam, "PL1", 7},
+    {.team = kCreatureTeam, .classCode = "M-LCS", .marker = 20, .difficulties = OnDifficulty(0)},
+    {.team = kCreatureTeam, .classCode = "M-LCM", .marker = 20, .difficulties = OnDifficulty(1)},
+    {.team = kCreatureTeam, .classCode = "M-LCL", .marker = 20, .difficulties = OnDifficulty(2)},
+};
+
+constexpr cartel::Relation kRelations[] = {
+    {kPlayer, kCreatureTeam, 6, 3}, {kCreatureTeam, kPlayer, 6, 3}, {kCreatureTeam, cartel::kPlanetTeam, 5, 0},
+    {kPlayer, cartel::kPlanetTeam, 5, 0}, {cartel::kPlanetTeam, kPlayer, 5, 0},
+    {cartel::kPlanetTeam, kCreatureTeam, 5, 0},
+};
+
+// ---- Map -----------------------------------------------------------------------
+const MissionMap kMap{
+    {"Open Space"},
+    {
+    "Campaign Mission Maps",
+    "// Open Space",
+    " +____1____2____3____4+",
+    " |....................|",
+    " |....................|",
+    " |....................|",
+    " |....................|",
+    "1|....................|",
+    " |....................|",
+    " |...M.........!......|",
+    " |.........z..........|",
+    " |........!.....Z.....|",
+    "2|....................|",
+    " |....g....!......!...|",
+    " |....................|",
+    " |............!.......|",
+    " |....G...............|",
+    "3|....................|",
+    " |....................|",
+    " |...............B....|",
+    " |....................|",
+    " |....................|",
+    " +--------------------+",
+    "      1    2    3    4 ",
+    "///",
+    }};
+
+// ---- State and hooks -----------------------------------------------------------
+using namespace beats;
+enum Action { kScanTick = cartel::kMissionActions, kIfCreatureNear47, kIfCreatureNear48, kIfCreatureNear49,
+              kIfCreatureNear51 };
+
+// The story on timer 13: each step after the first starts with the scan
+// tick; from step 7 it loops over steps 2 to 7.
+constexpr Beats kStory[] = {
+    {Act(cartel::kDifficultyText), Show(9), Timer(30), Sound(cartel::kStory)},
+    {Act(kScanTick), Show(46), Sound(cartel::kStory), Timer(30)},
+    {Act(kScanTick), Act(kIfCreatureNear47), Show(52, MSG_NOTICE), Timer(45)},
+    {Act(kScanTick), Act(kIfCreatureNear48), Timer(45)},
+    {Act(kScanTick), Act(kIfCreatureNear49), Timer(30), Sound(cartel::kStory)},
+    {Act(kScanTick), Show(53, MSG_NOTICE), Timer(30)},
+    {Act(kScanTick), Show(53, MSG_NOTICE), Timer(30)},
+    {Act(kScanTick), Act(kIfCreatureNear51), Sound(cartel::kStory), Timer(30), GoTo(2)},
+};
+
+constexpr MenuEntry kMenu[] = {
+    {kHailMonster, {Sound(cartel::kAck), Offer(1, kHailMonster), Show(22), Offer(2, kSelfDestruct)}},
+    {kHailPlanet, {Sound(cartel::kAck), Show(23)}},
+    {kSelfDestruct, {Show(26), Sound(cartel::kLeaving), Sound(cartel::kLeaving2), Act(cartel::kLeave)}},
+    // The difficulty texts send the player to the planet's comm menu to
+    // leave the campaign, so "Exit Campaign" leaves it, as in missions 2
+    // and 3, with the mission's leaving text.
+    {kExitCampaign, {Show(27), Sound(cartel::kLeaving), Sound(cartel::kLeaving2), Act(cartel::kLeave)}},
+};
+// The creature's pulses hit back a ship that hit it from closer than this.
+constexpr float kFeedbackRange = 8.0f;
+
+constexpr cartel::Family kFamily{
+    .head = cartel::kHead,
+    .orbitEnter = 24,
+    .orbitLeave = 25,
+    .probe = 38,
+    .firstOutcome = 41,
+    .deviceLabel = -1,
+    .start = {{150, 80, 20, 0, -5}},
+    .relations = kRelations,
+    .units = kUnits,
+    .story = kStory,
+};
+
+class EncounterAtTavros : public cartel::CartelMission {
+public:
+    EncounterAtTavros() : CartelMission(kText, kMap, kFamily) {}
+
+    void ConfigureUnits() override {
+        static constexpr int kWatch[] = {EV_ORBIT_ENTER, EV_ORBIT_LEAVE, EV_SCAN};
+        OutfitPlayerTeam({.name = 15, .slot1 = kHailMonster, .slot2 = kExitCampaign, .watch = kWatch});
+        PairWalk(GetTeam(kCreatureTeam), nullptr, [](Ship& creature, Ship*) {
+            creature.SetLevel(cartel::kStartLevel);
+            creature.SetLevelAll(cartel::kEnemyLevels);
+            creature.SetName(16);
+            creature.SetMenuItem(1, kHailMonster);
+            creature.SetMenuItem(2, kSelfDestruct);
+            creature.WatchEvents(EV_HIT);
+        });
+        if (Ship* planet = FirstOf(cartel::kPlanetTeam)) planet->SetName(17);
+        PairWalk(GetTeam(cartel::kPlanetTeam), PlayerTeam(), [](Ship& planet, Ship* target) {
+            planet.SetOrder(target, ORDER_ATTACK);
+            planet.SetMenuItem(1, kHailPlanet);
+            planet.SetMenuItem(2, kExitCampaign);
+            planet.WatchEvents(EV_SCAN);
+        });
+        Open();
+    }
+
+    void HandleEvent(const Event& event) override {
+        if (OrbitOrProbe(event)) return;
+        switch (event.code) {
+            case EV_DESTROYED:
+                if (event.unit->GetHomeTeam() == kCreatureTeam) monsterDead_ = true;
+                break;
+            case EV_TIMER:
+                story_.Fire(*this);
+                break;
+            case EV_MENU:
+                Choose(*this, kMenu, event);
+                break;
+            case EV_HIT:
+                Feedback(*event.unit);
+                break;
+            case EV_SCAN:
+                DeepScan(event, kScanOn, kScanOff, [this] { ScanStarted(); }, [this] { creatureInRange_ = false; });
+                break;
+            default:
+                break;
+        }
+    }
+
+protected:
+    void OwnAction(int action, Ship* /*unit*/) override {
+        switch (action) {
+            case kScanTick:
+                ScanTick();
+                break;
+            case kIfCreatureNear47:
+            case kIfCreatureNear48:
+            case kIfCreatureNear49:
+                if (creatureInRange_) battle.ShowMessage(47 + action - kIfCreatureNear47);
+                break;
+            case kIfCreatureNear51:
+                if (creatureInRange_) battle.ShowMessage(51);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The planet's scan is needed for every good level; the creature
+    // scanned alone is a defeat, nothing at all a devastating one.
+    int Rate() override {
+        if (planetScanned_ && monsterDead_) return 0;
+        if (planetScanned_ && creatureScanned_) return 1;
+        if (planetScanned_) return 2;
+        if (creatureScanned_) return 3;
+        return 4;
+    }
+
+private:
+    // A scan started near the planet or the creature gives the long texts
+    // at once.
+    void ScanStarted() {
+        if (InScanRange(cartel::kPlanetTeam)) {
+            battle.ShowMessage(kLongPlanetScan);
+            longPlanetTextShown_ = true;
+            planetScanned_ = true;
+        }
+        if (InScanRange(kCreatureTeam)) {
+            battle.ShowMessage(kCreatureScan);
+            creatureInRange_ = true;
+            creatureScanned_ = true;
+        }
+    }
+
+    // While the scan is on, each story step scans the bodies in range.
+    void ScanTick() {
+        if (!scanOn_) return;
+        if (InScanRange(cartel::kPlanetTeam)) {
+            battle.ShowMessage(kScanningPlanet);
+            planetScanned_ = true;
+            if (!longPlanetTextShown_) battle.ShowMessage(kLongPlanetScan);
+            longPlanetTextShown_ = true;
+        }
+        if (InScanRange(kCreatureTeam)) {
+            battle.ShowMessage(kScanningCreature);
+            creatureScanned_ = true;
+            creatureInRange_ = true;
+        }
+    }
+
+    // The creature watches its hits: its damage in percent, times 3, hits
+    // the player's first ship when the creature was hit from within 8.
+    void Feedback(Ship& creature) {
+        creature.WatchEvents(EV_HIT);
+        feedback_ = ClampToInt(static_cast<long long>(TruncateToInt(creature.GetCondition())) * 3);
+        if (playerShip == nullptr || playerShip->RangeTo(&creature) < kFeedbackRange) {
+            if (Ship* flagship = Flagship()) flagship->SetAttribute(ATTR_DAMAGE, static_cast<float>(feedback_));
+            battle.ShowMessage(kFeedback, MSG_ALARM);
+        }
+    }
+
+    bool planetScanned_ = false;
+    bool longPlanetTextShown_ = false;
+    bool creatureScanned_ = false;
+    bool creatureInRange_ = false;
+    bool monsterDead_ = false;
+    int feedback_ = 0;
+};
+
+}  // namespace
+
+MissionHooks& TheMission() {
+    static EncounterAtTavros mission;
+    return mission;
+}
