@@ -9,8 +9,6 @@ Ship::Ship(const UnitSpec& creation, int team, int race, UnitContext& context)
       marker_(creation.marker),
       column_(creation.column),
       row_(creation.row),
-      column2_(creation.column2),
-      row2_(creation.row2),
       pointValue_(creation.points),
       unitId_(creation.unitId) {}
 
