@@ -22,9 +22,9 @@ void Chain::Name(BattleState& battle, bool wonFlag, bool exitFlag) const {
 
 int LossRatioLevel(const Team* side, const Team* opponent) {
     if (side == nullptr || opponent == nullptr) return BattleState::RatioLevel(0, 0);
-    const int a = side->GetTotalValue();
-    const int b = opponent->GetTotalValue();
-    const int value = opponent->Score(side) + (b > a ? b - a : 0);
-    const int base = side->Score(opponent) + (a > b ? a - b : 0);
+    const long long a = side->GetTotalValue();
+    const long long b = opponent->GetTotalValue();
+    const int value = SaturatedInt(opponent->Score(side) + (b > a ? b - a : 0));
+    const int base = SaturatedInt(side->Score(opponent) + (a > b ? a - b : 0));
     return BattleState::RatioLevel(value, base);
 }

@@ -180,7 +180,7 @@ void Ship::Mark() {
 int Ship::ScoreValue(int viewerRace) const {
     if (HasStatus(CAPTURED)) {
         if (hostId_ == 0) return pointValue_;
-        return pointValue_ * (viewerRace == RACE_6 ? 5 : 2);
+        return SaturatedInt(static_cast<long long>(pointValue_) * (viewerRace == RACE_6 ? 5 : 2));
     }
     if (HasStatus(DESTROYED)) return pointValue_;
     if (HasStatus(DISABLED)) return viewerRace == RACE_6 ? 0 : pointValue_ / 2;

@@ -2,6 +2,8 @@
 // monster) and the per-unit requests the missions send.
 #pragma once
 
+#include <climits>
+
 #include "HostLink.h"
 #include "MissionMap.h"
 #include "MissionText.h"
@@ -13,6 +15,19 @@ inline constexpr int DISABLED = 8;
 inline constexpr int DESTROYED = 16;
 
 class Ship;
+
+// Point values come from the host and may be any int: the sums and
+// products the scoring builds from them are worked out wider and held at
+// the ends of int (NaN counts 0).
+constexpr int SaturatedInt(long long value) {
+    return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
+}
+constexpr int SaturatedInt(float value) {
+    if (value != value) return 0;
+    if (value >= 2147483648.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 // What every team and unit of one battle shares, handed to each when it is
 // built: the host's callbacks, the mission's texts (requests carry them),

@@ -62,7 +62,7 @@ bool Team::AddUnit(UnitSpec& creation) {
     if (context_.host == nullptr || !context_.host->CreateUnit(creation)) return false;
     if (creation.hostId == -1) return false;
     ships_.push_back(new Ship(creation, index_, race_, context_));
-    totalValue_ += creation.points;
+    totalValue_ = SaturatedInt(static_cast<long long>(totalValue_) + creation.points);
     return true;
 }
 
@@ -220,9 +220,9 @@ int Team::Status() const {
 int Team::Score(const Team* viewer) const {
     if (viewer == nullptr || viewer->HasLeft()) return 0;
     const float f = viewer->GetScoreZariru(index_);
-    if (HasLeft()) return static_cast<int>(static_cast<float>(totalValue_) * f);
+    if (HasLeft()) return SaturatedInt(static_cast<float>(totalValue_) * f);
     int sum = 0;
     for (const Ship* ship : ships_)
-        sum = static_cast<int>(static_cast<float>(sum) + static_cast<float>(ship->ScoreValue(viewer->GetRace())) * f);
+        sum = SaturatedInt(static_cast<float>(sum) + static_cast<float>(ship->ScoreValue(viewer->GetRace())) * f);
     return sum;
 }

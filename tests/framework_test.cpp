@@ -3,6 +3,7 @@
 // a probe mission whose hooks each test sets.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -394,6 +395,36 @@ TEST_F(Framework, StatusAndScoreOfLosses) {
     EXPECT_EQ(six->Status(), 0x100000);
     EXPECT_EQ(six->Score(player), 112);
     EXPECT_EQ(six->Score(nullptr), 0);
+}
+
+// The host answers every creation with the unit's point value, any int:
+// totals, capture values and scores stop at the ends of int.
+TEST_F(Framework, PointValuesOfAnySizeAddUpWithoutOverflow) {
+    BattleState& battle = probe->battle;
+    rec->points = INT_MAX;
+    Team* six = battle.GetTeam(6);
+    six->CreateUnit("O", 4);
+    six->CreateUnit("O", 5);
+    EXPECT_EQ(six->GetTotalValue(), INT_MAX);
+    six->At(0)->SetStatus(CAPTURED, true);
+    six->At(1)->SetStatus(DESTROYED, true);
+    EXPECT_EQ(six->At(0)->ScoreValue(RACE_6), INT_MAX);
+
+    battle.SetTeamRace(0, RACE_6);
+    Team* player = battle.GetTeam(0);
+    EXPECT_EQ(six->Score(player), INT_MAX);
+    rec->points = INT_MIN;
+    player->CreateUnit("F", 1);
+    player->CreateUnit("F", 2);
+    EXPECT_EQ(player->GetTotalValue(), INT_MIN);
+    player->At(0)->SetStatus(CAPTURED, true);
+    EXPECT_EQ(player->At(0)->ScoreValue(1), INT_MIN);
+    EXPECT_EQ(player->Score(six), INT_MIN);
+    // The opponent's losses are worth all there is, the player's nothing.
+    EXPECT_EQ(LossRatioLevel(player, six), 0);
+    EXPECT_EQ(LossRatioLevel(six, player), 4);
+    six->SetLeft(true);
+    EXPECT_EQ(six->Score(player), INT_MAX);
 }
 
 TEST_F(Framework, RelationsAreStoredSentAndRangeChecked) {
