@@ -156,16 +156,16 @@ void Ship::GetPosition(int& column, int& row) const {
         row = 0;
         return;
     }
-    column = request.column + 1;
-    row = request.row + 1;
+    column = ShiftedCell(request.column, 1);
+    row = ShiftedCell(request.row, 1);
 }
 
 void Ship::MoveTo(float value, int column, int row, bool negate) {
     moveValue_ = value;
     eventMask_ |= EV_ARRIVED;
     HostRequest request = UnitRequest(REQ_MOVE_TO);
-    request.column = column - 1;
-    request.row = row - 1;
+    request.column = ShiftedCell(column, -1);
+    request.row = ShiftedCell(row, -1);
     request.first = eventMask_;
     request.value = negate ? -value : value;
     context_.Request(request);

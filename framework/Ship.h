@@ -29,6 +29,11 @@ constexpr int SaturatedInt(float value) {
     return static_cast<int>(value);
 }
 
+// A cell moved by `by` columns or rows: the framework counts cells from 1,
+// the records from 0, and the setup moves units beside each other. The
+// host's cells may be any int: the move stops at the ends of int.
+constexpr int ShiftedCell(int cell, int by) { return SaturatedInt(static_cast<long long>(cell) + by); }
+
 // What every team and unit of one battle shares, handed to each when it is
 // built: the host's callbacks, the mission's texts (requests carry them),
 // the map reader (cells of by-cell markers), the slot of the player's

@@ -662,6 +662,41 @@ TEST_F(Framework, SetupUnitsByCellFanOutInSlotMode) {
     }
 }
 
+// The host's cells (setup units, positions) may be any int: moving them
+// between counted from 1 and counted from 0, or beside each other, stops
+// at the ends of int.
+TEST_F(Framework, HostCellsOfAnySizeMoveWithoutOverflow) {
+    setup.placementMode = PLACEMENT_MODE_SLOTS;  // no start slot: the counter starts at 1
+    setup.setupUnitCount = 3;
+    const int cells[3][2] = {{INT_MIN, INT_MIN}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX}};
+    for (int j = 0; j < 3; ++j) {
+        setup.setupUnits[j].classCode = "A";
+        setup.setupUnits[j].column = cells[j][0];
+        setup.setupUnits[j].row = cells[j][1];
+    }
+    // The first by its marker with its cells as given, the others by cell:
+    // rows fan out by +1 (k = 2), the second one column left, the third right.
+    int accepted = 0;
+    probe->acceptSetupUnit = [&accepted](SetupUnit& u) {
+        if (accepted++ > 0) u.marker = MARKER_BY_CELL;
+        return true;
+    };
+    Start();
+    ASSERT_EQ(rec->created.size(), 3u);
+    const std::vector<std::pair<int, int>> sent = {{INT_MIN, INT_MIN}, {0, INT_MAX - 1}, {INT_MAX - 1, INT_MAX - 1}};
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(std::make_pair(rec->created[i].column, rec->created[i].row), sent[i]) << i;
+
+    rec->answer = [](HostRequest& r) {
+        if (r.code != REQ_GET_POSITION) return;
+        r.column = INT_MAX;
+        r.row = INT_MIN;
+    };
+    int column = 0, row = 0;
+    probe->PlayerTeam()->At(0)->GetPosition(column, row);
+    EXPECT_EQ(std::make_pair(column, row), std::make_pair(INT_MAX, INT_MIN + 1));
+}
+
 TEST_F(Framework, SetupUnitCountIsClamped) {
     for (int count : {-5, 9}) {
         SetUp();
