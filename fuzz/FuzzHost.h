@@ -143,8 +143,11 @@ private:
     HostHandle nextHandle_ = 1001;
 };
 
-// Whether plug-ins read the map to its end: the longest line a host
-// accepts and the most lines it reads.
+// The map text's bounds. The pack's maps are grids of 40 columns, whose
+// lines (row label and borders included) are 43 characters long, 47 lines
+// a map; a map line may hold 255 characters (what a 256-byte line buffer
+// takes, room for grids six times wider), and the text must end within
+// 4096 lines.
 inline constexpr std::size_t kMaxMapLine = 255;
 inline constexpr int kMaxMapLines = 4096;
 // The longest text a plug-in hands out (tString's length cap).
