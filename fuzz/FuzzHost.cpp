@@ -166,9 +166,7 @@ float FuzzHost::Float(float plan) {
 // ---- The host's calls ----------------------------------------------------------------
 
 void FuzzHost::Start(int installPlan) {
-    ++Calls();
-    if (const int version = slot::GetVersion(script_); version != SCRIPT_INTERFACE_VERSION)
-        Violation("GetVersion answered " + std::to_string(version));
+    Version();
     const int install = in_.Int(0, 15, installPlan);
     Trace("start: callbacks installed 0x%x", install);
     Install(Op::SetRequestFn, (install & 1) != 0);
@@ -196,11 +194,7 @@ void FuzzHost::Call(const Plan& plan) {
     const Op op = kOps[in_.Int<std::size_t>(0, std::size(kOps) - 1, OpIndex(plan.op))];
     Trace("call %d", static_cast<int>(op));
     switch (op) {
-        case Op::GetVersion:
-            ++Calls();
-            if (const int version = slot::GetVersion(script_); version != SCRIPT_INTERFACE_VERSION)
-                Violation("GetVersion answered " + std::to_string(version));
-            break;
+        case Op::GetVersion: Version(); break;
         case Op::Initialize: Initialize(); break;
         case Op::OnUnitCreated: UnitCreated(); break;
         case Op::OnEvent: Event(plan); break;
@@ -210,16 +204,8 @@ void FuzzHost::Call(const Plan& plan) {
             break;
         case Op::NextMapLine: ReadMapLine(); break;
         case Op::ReadMap: ReadMap(); break;
-        case Op::GetBriefing:
-            ++Calls();
-            CheckText(slot::GetBriefing(script_), "GetBriefing");
-            break;
-        case Op::GetEndMessageCount: {
-            ++Calls();
-            const int count = slot::GetEndMessageCount(script_);
-            if (count < 0 || count > MAX_END_MESSAGES) Violation("GetEndMessageCount answered " + std::to_string(count));
-            break;
-        }
+        case Op::GetBriefing: Briefing(); break;
+        case Op::GetEndMessageCount: EndMessageCount(); break;
         case Op::GetEndMessage: EndMessage(Int32(plan.argument, -3, 12)); break;
         case Op::GetScore: Score(Int32(plan.argument, -3, 8)); break;
         case Op::GetSettings: Settings(); break;
@@ -432,15 +418,30 @@ void FuzzHost::Relation(int teamA, int teamB) {
                   std::to_string(relation));
 }
 
-void FuzzHost::AfterBattle() {
+void FuzzHost::Version() {
     ++Calls();
-    const int count = slot::GetEndMessageCount(script_);
-    Trace("after the battle: %d end texts", count);
-    if (count < 0 || count > MAX_END_MESSAGES) Violation("GetEndMessageCount answered " + std::to_string(count));
-    for (int i = 0; i < count; ++i) EndMessage(i);
-    for (int i = 0; i <= OUTCOME_LEVELS; ++i) Score(i);
+    if (const int version = slot::GetVersion(script_); version != SCRIPT_INTERFACE_VERSION)
+        Violation("GetVersion answered " + std::to_string(version));
+}
+
+void FuzzHost::Briefing() {
     ++Calls();
     CheckText(slot::GetBriefing(script_), "GetBriefing");
+}
+
+int FuzzHost::EndMessageCount() {
+    ++Calls();
+    const int count = slot::GetEndMessageCount(script_);
+    Trace("GetEndMessageCount -> %d", count);
+    if (count < 0 || count > MAX_END_MESSAGES) Violation("GetEndMessageCount answered " + std::to_string(count));
+    return count;
+}
+
+void FuzzHost::AfterBattle() {
+    const int count = EndMessageCount();
+    for (int i = 0; i < count; ++i) EndMessage(i);
+    for (int i = 0; i <= OUTCOME_LEVELS; ++i) Score(i);
+    Briefing();
     ++Calls();
     slot::Finish(script_, 0);
 }

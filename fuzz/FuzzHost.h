@@ -112,6 +112,9 @@ public:
 
 private:
     void Install(Op op, bool on);
+    void Version();
+    void Briefing();
+    int EndMessageCount();
     void Initialize();
     void BuildSetup(MissionSetup& setup);
     void FillList(std::int32_t* list, int space, int terminator, std::initializer_list<int> plan);
