@@ -1,5 +1,7 @@
 #include "BattleState.h"
 
+#include "Saturate.h"
+
 BattleState::BattleState(MissionText& text, MapReader& map, Ship*& playerShip) {
     context_.text = &text;
     context_.map = &map;
@@ -98,8 +100,8 @@ void BattleState::Mark(int flag, int column, int row) {
     request.code = REQ_MARK;
     request.unit = MARK_AT_CELL;
     request.first = flag & 0xFF;
-    request.column = column - 1;
-    request.row = row - 1;
+    request.column = SaturatingAdd(column, -1);
+    request.row = SaturatingAdd(row, -1);
     request.name = nullptr;
     context_.Request(request);
 }
@@ -108,8 +110,8 @@ void BattleState::SetMapCell(int character, int column, int row) {
     HostRequest request;
     request.code = REQ_SET_MAP_CELL;
     request.first = character & 0xFF;
-    request.column = column - 1;
-    request.row = row - 1;
+    request.column = SaturatingAdd(column, -1);
+    request.row = SaturatingAdd(row, -1);
     context_.Request(request);
 }
 

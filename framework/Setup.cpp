@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "MissionScript.h"
+#include "Saturate.h"
 
 namespace {
 // Entries before the terminator, read no further than the field's space.
@@ -116,9 +117,9 @@ void MissionScript::PlaceSetupUnits(MissionHooks& mission, MissionSetup& setup) 
         const int m = unit.marker & ~MARKER_BY_CELL;
         if (m != 0) mission.Map().MarkerCells(m, unit.column, unit.row, unit.column2, unit.row2);
         unit.marker = 0;
-        if (byCell && setup.placementMode == PLACEMENT_MODE_SLOTS) unit.row += FanOffset(k);
-        if (j == 1) unit.column -= 1;
-        if (j == 2) unit.column += 1;
+        if (byCell && setup.placementMode == PLACEMENT_MODE_SLOTS) unit.row = SaturatingAdd(unit.row, FanOffset(k));
+        if (j == 1) unit.column = SaturatingAdd(unit.column, -1);
+        if (j == 2) unit.column = SaturatingAdd(unit.column, 1);
         if (team != nullptr) team->CreateUnitAt(creation, 0, unit.column, unit.row, unit.column2, unit.row2);
     }
 }

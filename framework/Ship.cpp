@@ -11,8 +11,6 @@ Ship::Ship(const UnitSpec& creation, int team, int race, UnitContext& context)
       marker_(creation.marker),
       column_(creation.column),
       row_(creation.row),
-      column2_(creation.column2),
-      row2_(creation.row2),
       pointValue_(creation.points),
       unitId_(creation.unitId) {}
 
@@ -168,8 +166,8 @@ void Ship::MoveTo(float value, int column, int row, bool negate) {
     moveValue_ = value;
     eventMask_ |= EV_ARRIVED;
     HostRequest request = UnitRequest(REQ_MOVE_TO);
-    request.column = column - 1;
-    request.row = row - 1;
+    request.column = SaturatingAdd(column, -1);
+    request.row = SaturatingAdd(row, -1);
     request.first = eventMask_;
     request.value = negate ? -value : value;
     context_.Request(request);

@@ -97,7 +97,6 @@ private:
     int hostId_;
     int marker_;
     int column_, row_;
-    int column2_, row2_;
     float moveValue_ = 0.0f;
     int status_ = 0;
     int pointValue_;

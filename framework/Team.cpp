@@ -38,10 +38,10 @@ bool Team::CreateUnitAt(UnitSpec& creation, int marker, int column, int row, int
     creation.race = race_;
     creation.team = index_;
     creation.marker = m;
-    creation.column = column - 1;
-    creation.row = row - 1;
-    creation.column2 = column2 - 1;
-    creation.row2 = row2 - 1;
+    creation.column = SaturatingAdd(column, -1);
+    creation.row = SaturatingAdd(row, -1);
+    creation.column2 = SaturatingAdd(column2, -1);
+    creation.row2 = SaturatingAdd(row2, -1);
     creation.unitId = nextUnitId_;
     creation.adopt = 0;
     if (!AddUnit(creation)) return false;

@@ -79,7 +79,8 @@ private:
 
     char* narrow_ = nullptr;
     std::int32_t narrowSize_ = 0;
-    void* reserved_ = nullptr;
+    // Never read: the host's layout has a word here, always null.
+    [[maybe_unused]] void* reserved_ = nullptr;
     std::int32_t capacity_ = 0;
     std::int32_t length_ = 0;
     UnitArray units_;

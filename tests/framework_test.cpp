@@ -400,21 +400,35 @@ TEST_F(Framework, StatusAndScoreOfLosses) {
     EXPECT_EQ(six->Score(nullptr), 0);
 }
 
-// The host may answer any point value: sums and products stop at the ends
-// of the int range instead of overflowing.
-TEST_F(Framework, HugePointValuesSaturate) {
+// The host answers every creation with the unit's point value, any int:
+// totals, capture values, scores and the loss ratio stop at the ends of
+// int instead of overflowing; so does a position it answers.
+TEST_F(Framework, PointValuesOfAnySizeAddUpWithoutOverflow) {
+    BattleState& battle = probe->battle;
     rec->points = INT_MAX;
-    Team* six = probe->GetTeam(6);
+    Team* six = battle.GetTeam(6);
     six->CreateUnit("O", 4);
     six->CreateUnit("O", 5);
     EXPECT_EQ(six->GetTotalValue(), INT_MAX);
     six->At(0)->SetStatus(CAPTURED, true);
     six->At(1)->SetStatus(DESTROYED, true);
     EXPECT_EQ(six->At(0)->ScoreValue(RACE_6), INT_MAX);
-    EXPECT_EQ(six->Score(probe->GetTeam(0)), INT_MAX);
+
+    battle.SetTeamRace(0, RACE_6);
+    Team* player = battle.GetTeam(0);
+    EXPECT_EQ(six->Score(player), INT_MAX);
+    rec->points = INT_MIN;
+    player->CreateUnit("F", 1);
+    player->CreateUnit("F", 2);
+    EXPECT_EQ(player->GetTotalValue(), INT_MIN);
+    player->At(0)->SetStatus(CAPTURED, true);
+    EXPECT_EQ(player->At(0)->ScoreValue(1), INT_MIN);
+    EXPECT_EQ(player->Score(six), INT_MIN);
+    // The opponent's losses are worth all there is, the player's nothing.
+    EXPECT_EQ(LossRatioLevel(player, six), 0);
+    EXPECT_EQ(LossRatioLevel(six, player), 4);
     six->SetLeft(true);
-    EXPECT_EQ(six->Score(probe->GetTeam(0)), INT_MAX);
-    EXPECT_EQ(LossRatioLevel(probe->GetTeam(0), six), 0);
+    EXPECT_EQ(six->Score(player), INT_MAX);
 
     rec->answer = [](HostRequest& r) {
         if (r.code == REQ_GET_POSITION) r.column = r.row = INT_MAX;
@@ -657,6 +671,41 @@ TEST_F(Framework, SetupUnitsByCellFanOutInSlotMode) {
         EXPECT_EQ(std::make_pair(creation.column + 1, creation.row + 1), cells[i]) << i;
         EXPECT_EQ(std::make_pair(creation.column2 + 1, creation.row2 + 1), cells[i]) << i;
     }
+}
+
+// The host's cells (setup units, positions) may be any int: moving them
+// between counted from 1 and counted from 0, or beside each other, stops
+// at the ends of int.
+TEST_F(Framework, HostCellsOfAnySizeMoveWithoutOverflow) {
+    setup.placementMode = PLACEMENT_MODE_SLOTS;  // no start slot: the counter starts at 1
+    setup.setupUnitCount = 3;
+    const int cells[3][2] = {{INT_MIN, INT_MIN}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX}};
+    for (int j = 0; j < 3; ++j) {
+        setup.setupUnits[j].classCode = "A";
+        setup.setupUnits[j].column = cells[j][0];
+        setup.setupUnits[j].row = cells[j][1];
+    }
+    // The first by its marker with its cells as given, the others by cell:
+    // rows fan out by +1 (k = 2), the second one column left, the third right.
+    int accepted = 0;
+    probe->acceptSetupUnit = [&accepted](SetupUnit& u) {
+        if (accepted++ > 0) u.marker = MARKER_BY_CELL;
+        return true;
+    };
+    Start();
+    ASSERT_EQ(rec->created.size(), 3u);
+    const std::vector<std::pair<int, int>> sent = {{INT_MIN, INT_MIN}, {0, INT_MAX - 1}, {INT_MAX - 1, INT_MAX - 1}};
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(std::make_pair(rec->created[i].column, rec->created[i].row), sent[i]) << i;
+
+    rec->answer = [](HostRequest& r) {
+        if (r.code != REQ_GET_POSITION) return;
+        r.column = INT_MAX;
+        r.row = INT_MIN;
+    };
+    int column = 0, row = 0;
+    probe->PlayerTeam()->At(0)->GetPosition(column, row);
+    EXPECT_EQ(std::make_pair(column, row), std::make_pair(INT_MAX, INT_MIN + 1));
 }
 
 TEST_F(Framework, SetupUnitCountIsClamped) {

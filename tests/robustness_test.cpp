@@ -132,8 +132,10 @@ const std::vector<HostileCase>& Cases() {
          [](host::Battle& b) {
              NormalSetup(b);
              for (const HostHandle h : {HostHandle{0}, HostHandle{-1}, HostHandle{1}, HostHandle{999999}})
-                 for (const int code : {EV_DESTROYED, EV_CAPTURED, EV_DISABLED, EV_MENU, EV_HIT, EV_PLAYER_SHIP})
-                     for (int team = 0; team < 8; ++team) EXPECT_TRUE(Plausible(b.Event(code, h, team, 6)));
+                 for (const int code : {EV_DESTROYED, EV_CAPTURED, EV_DISABLED, EV_MENU, EV_HIT, EV_SCAN, EV_PLAYER_SHIP})
+                     // Teams below NO_UNIT_TEAM name a unit the plug-in does not hold; the others say "no unit".
+                     for (const int team : {0, 1, 2, 3, 4, 5, 6, 7, NO_UNIT_TEAM, INT_MAX, INT_MIN, -1})
+                         EXPECT_TRUE(Plausible(b.Event(code, h, team, 6)));
              EXPECT_TRUE(Plausible(b.Event(EV_PLAYER_SHIP, b.Units().front().handle, 0, 424242)));
              EXPECT_TRUE(Plausible(b.Timer()));
          }},

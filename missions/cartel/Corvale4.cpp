@@ -227,7 +227,8 @@ public:
                 Choose(*this, kMenu, event);
                 break;
             case EV_HIT:
-                Feedback(*event.unit);
+                // A hit the host reports without a unit of ours has no creature to answer it.
+                if (event.unit != nullptr) Feedback(*event.unit);
                 break;
             case EV_SCAN:
                 DeepScan(event, kScanOn, kScanOff, [this] { ScanStarted(); }, [this] { creatureInRange_ = false; });
