@@ -35,6 +35,9 @@ bool Use(MissionHooks& mission, const OneShot& device, bool& used, const Event& 
         mission.Play(device.used, event.unit);
         return true;
     }
+    // A device aimed at the chosen unit needs one: an event naming no unit
+    // would spend it on nothing.
+    if (device.target == kChosenUnit && event.unit == nullptr) return true;
     used = true;
     if (device.range.Holds(RangeToTarget(mission, device.target, event.unit))) {
         mission.Play(device.fired, event.unit);

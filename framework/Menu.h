@@ -57,7 +57,8 @@ struct OneShot {
 // false when the table has no such label.
 bool Choose(MissionHooks& mission, std::span<const MenuEntry> menu, const Event& event);
 bool Choose(MissionHooks& mission, std::span<const Gated> menu, const Event& event);
-// `used` is the device's flag in the mission's state.
+// `used` is the device's flag in the mission's state. A device aimed at the
+// chosen unit stays unused when the event names no unit.
 bool Use(MissionHooks& mission, const OneShot& device, bool& used, const Event& event);
 
 // The range from the player's ship to the target (0.0 when either is missing).

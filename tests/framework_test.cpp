@@ -1025,6 +1025,9 @@ TEST_F(Blocks, MenuEntriesAndRangeGates) {
 TEST_F(Blocks, AOneShotDeviceIsUsedUpOnlyInRange) {
     constexpr OneShot device{15, kChosenUnit, {60.0f, false}, {Show(2)}, {Show(3)}, {Show(4)}};
     bool used = false;
+    range = 10.0f;
+    EXPECT_TRUE(Use(*probe, device, used, {EV_MENU, nullptr, 15}));  // no unit to aim at
+    EXPECT_FALSE(used);
     range = 80.0f;
     EXPECT_TRUE(Use(*probe, device, used, Menu(15)));
     EXPECT_FALSE(used);

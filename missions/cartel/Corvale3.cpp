@@ -28,6 +28,12 @@ MissionText kText{TextTable<65>({
         "for sport, and nobody ever answered for it. That admiral now commands a starbase on the Vorgath "
         "border, fat and safe behind his escorts. The cartel has taken a lease on the neighbouring sector, and "
         "the Deduder is cloaked on its edge.\n\n"
+        "Do not underestimate the base. Its disruptor batteries can gut a ship of the Deduder's size in a few "
+        "volleys, and its drone racks will keep your point defence busy for as long as you stay near it. The "
+        "admiral also keeps a reserve of warships a short jump away; the longer the fight lasts, the more of "
+        "them will come. Strike hard, strike first, and do not let the escorts pin you down in front of the "
+        "base's guns. Remember that the Imploder has one charge: choose its target well, because there will be "
+        "no second shot before the battle is decided.\n\n"
         "A supply convoy is on its way to the starbase. Its escorts will fight, and the base will call for help "
         "as soon as it sees you. The more ships you destroy, the fewer witnesses will report a pirate with a "
         "weapon nobody can explain, and the cartel values its secrets.\n\n"
@@ -94,13 +100,15 @@ MissionText kText{TextTable<65>({
          "before you lose another ship."},
     {52, "SCIENCE OFFICER: Captain, sensors pick up a convoy of Vorgath freighters heading for the starbase, "
          "with an escort."},
-    {53, "Helm Officer: Captain, nobody must see the new weapon and live to tell of it. Leave no witnesses."},
+    {53, "Helm Officer: Captain, nobody must see the new weapon and live to tell of it. Leave no witnesses, or "
+         "the whole quadrant will hunt us."},
     {54, "Weapons Officer: Captain, I suggest we draw the escorts away from the base before we strike at it; "
          "its guns are deadly up close."},
     {55, "Communications Officer:  The convoy is calling for reinforcements, sir!"},
-    {56, "Vorgath Starbase: Unidentified pirate, disengage at once or be destroyed. Our ships are on their way "
-         "to you."},
-    {57, "Vorgath Ship: The starbase is gone! No Vessik pirate will leave this system alive, do you hear?"},
+    {56, "Vorgath Starbase: Unidentified pirate, disengage at once or be destroyed. This is Vorgath space, and "
+         "our ships are on their way to you."},
+    {57, "Vorgath Ship: The starbase is gone! No Vessik pirate will leave this system alive, do you hear? We "
+         "will find you."},
     {58, "Science Officer: Captain, use our range weapon, the F-Torps, and keep our distance from their "
          "disruptors."},
     {59, "Vorgath Freighter:  Starbase, we are under attack and taking heavy damage...please repond immediately!"},
@@ -191,7 +199,7 @@ const MissionMap kMap{
 
 // ---- State and hooks -----------------------------------------------------------
 using namespace beats;
-enum Action { kReinforcements = cartel::kMissionActions, kBaseOrStanding6, kBaseOrStanding9, kBeamed };
+enum Action { kReinforcements = cartel::kMissionActions, kBaseOrStanding6, kBaseOrStanding9, kBeamed, kImplode };
 
 // The story on timer 13; from step 14 it loops over steps 6 to 14. Steps 6
 // and 9 change their line once the starbase is down.
@@ -229,8 +237,16 @@ constexpr Gated kPlanetMenu[] = {
      {Show(kFuzzlets), Sound(cartel::kBeamed), Act(kBeamed), Act(cartel::kDeviceHere)},
      {Show(38), Sound(cartel::kRefused), Offer(2, kBeamUp)}},
 };
-// The Imploder reaches a target closer than this.
-constexpr float kImploderRange = 25.0f;
+// The Imploder acts on the unit whose menu was used, once, from within
+// 25 (exclusive); a try from farther leaves it charged. Either way the
+// unit first offers "Hail Vorgath" and "Exit Campaign".
+constexpr OneShot kImploderShot{
+    kImploder, kChosenUnit, {25.0f, false},
+    {Offer(1, kHailVorgath), Offer(2, kExitCampaign), Act(kImplode), Show(kImploded), Sound(cartel::kAck)},
+    {Show(kImploderUsed)},
+    {Offer(1, kHailVorgath), Offer(2, kExitCampaign), Offer(2, kImploder), Show(kOutOfRange),
+     Sound(cartel::kRefused)},
+};
 
 // The kills that make the starbase's fall a level 0, and, without it,
 // those that make a level 2 or 3, by difficulty.
@@ -319,11 +335,8 @@ public:
                 story_.Fire(*this);
                 break;
             case EV_MENU:
-                if (event.arg == kImploder) {
-                    Implode(event.unit);
-                } else if (!Choose(*this, kMenu, event)) {
+                if (!Use(*this, kImploderShot, imploderUsed_, event) && !Choose(*this, kMenu, event))
                     Choose(*this, kPlanetMenu, event);
-                }
                 break;
             default:
                 break;
@@ -334,8 +347,11 @@ protected:
     // Slot 2: the Imploder until it is fired, then "Exit Campaign".
     void OfferDevice(Ship& unit) override { unit.SetMenuItem(2, imploderUsed_ ? kExitCampaign : kImploder); }
 
-    void OwnAction(int action, Ship* /*unit*/) override {
+    void OwnAction(int action, Ship* unit) override {
         switch (action) {
+            case kImplode:
+                if (unit != nullptr) unit->Destroy();
+                break;
             case kReinforcements:
                 if (waves_.Once(1)) CreateUnits(1);
                 break;
@@ -376,29 +392,6 @@ private:
         ++kills_;
         bonus_ += cartel::kKillBonus;
         starbaseDown_ = true;
-    }
-
-    // The Imploder acts on the unit whose menu was used, once, from within
-    // 25; a try from farther leaves it charged.
-    void Implode(Ship* target) {
-        if (imploderUsed_) {
-            battle.ShowMessage(kImploderUsed);
-            return;
-        }
-        if (target == nullptr) return;
-        imploderUsed_ = true;
-        target->SetMenuItem(1, kHailVorgath);
-        target->SetMenuItem(2, kExitCampaign);
-        if (playerShip != nullptr && playerShip->RangeTo(target) >= kImploderRange) {
-            imploderUsed_ = false;
-            target->SetMenuItem(2, kImploder);
-            battle.ShowMessage(kOutOfRange);
-            battle.PlaySound(cartel::kRefused);
-            return;
-        }
-        target->Destroy();
-        battle.ShowMessage(kImploded);
-        battle.PlaySound(cartel::kAck);
     }
 
     bool starbaseDown_ = false;

@@ -31,6 +31,11 @@ MissionText kText{TextTable<54>({
         "creature that drifts through the system and of ships that fired on it and were torn apart by their "
         "own fire. Take the rumours seriously. If you meet it, keep your distance and learn what you can "
         "before you fight.\n\n"
+        "This is not a raid, captain. There is no cargo to take and no bounty to collect: what our client wants "
+        "is knowledge, and a dead crew brings back none. The Tavros system lies off the trade lanes, with a "
+        "black hole at its edge whose debris field has swallowed careless pilots before. Watch your sensors, "
+        "keep the deep scan running when you need it, and do not trust the quiet. Whatever silenced the lab may "
+        "still be there, waiting for the next ship to come looking.\n\n"
         "To leave the campaign, target the planet and use its comm menu.\n\n"
         "Good luck, and when you are back, the Starlane Irregulars have more campaigns for you."},
     {8, "Captain's Log, stardate unknown. "},

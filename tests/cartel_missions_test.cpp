@@ -1,0 +1,547 @@
+// The cartel campaign's missions Corvale2, Corvale3 and Corvale4, played
+// through their built plug-ins by the stand-in host. The golden transcripts
+// (tests/golden/) hold each mission's paths with every text and request at
+// the ranges of the simulated map; these tests set the ranges, conditions
+// and difficulties a transcript cannot reach: the limits of devices, scans
+// and transporters, the rating tables, the pairing and the campaign chain.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "StandInHost.h"
+
+namespace {
+
+constexpr int kPlayerTeam = 0;
+constexpr int kEnemyTeam = 6;
+constexpr int kPlanetTeam = 7;
+constexpr int kTeam8 = 8;  // Corvale2's Q-ship, Corvale3's starbase
+
+// Sounds of the campaign.
+constexpr int kAck = 368, kRefused = 127, kScanned = 357, kBeamed = 122;
+
+std::string PluginPath(const std::string& name) { return std::string(SCR_DIR) + "/" + name + ".scr"; }
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// A battle of one cartel mission, set up with one ship on the player's team.
+class Cartel {
+public:
+    explicit Cartel(const std::string& plugin, int difficulty = 1) {
+        b = std::make_unique<host::Battle>(PluginPath(plugin));
+        b->SetDifficulty(difficulty);
+        b->Setup();
+    }
+
+    HostHandle Flagship() const { return b->Unit(kPlayerTeam, 0).handle; }
+    HostHandle At(int team, int index = 0) const { return b->Unit(team, index).handle; }
+
+    // The label a unit's menu slot offers now (REQ_MENU_ITEM: first = label,
+    // second = slot); nullopt when it was never set.
+    std::optional<int> Slot(HostHandle unit, int slot) const {
+        std::optional<int> label;
+        for (const host::Request& r : b->Requests(REQ_MENU_ITEM))
+            if (r.unit == unit && r.second == slot) label = r.first;
+        return label;
+    }
+
+    // Messages shown from the given count on.
+    std::vector<std::string> ShownSince(std::size_t from) const {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < b->Messages().size(); ++i) out.push_back(b->Messages()[i].text);
+        return out;
+    }
+    bool ShownSinceStartsWith(std::size_t from, const std::string& prefix) const {
+        for (const std::string& m : ShownSince(from))
+            if (StartsWith(m, prefix)) return true;
+        return false;
+    }
+
+    // The attribute requests sent for a unit: (code, value).
+    std::vector<std::pair<int, float>> Attributes(HostHandle unit) const {
+        std::vector<std::pair<int, float>> out;
+        for (const host::Request& r : b->Requests(REQ_SET_ATTRIBUTE))
+            if (r.unit == unit) out.emplace_back(r.first, r.value);
+        return out;
+    }
+
+    // Fires the story timer until the wave of step 14 has come, and reports
+    // the new units to the plug-in.
+    void BringTheWave() {
+        for (int step = 0; step <= 14; ++step) b->Timer();
+        b->PlaceUnits();
+    }
+
+    // Ends the battle by the opponent leaving unless it is over already;
+    // the end result.
+    int EndByTheOpponentLeaving(int lastResult) { return lastResult != 0 ? lastResult : b->TeamLeft(kEnemyTeam); }
+
+    // Finishes the battle and returns the next script named.
+    std::string NextScript(int result) {
+        b->Finish(result);
+        return b->NextScript().value_or("(none)");
+    }
+
+    std::unique_ptr<host::Battle> b;
+};
+
+// ============================================================================
+// The campaign chain: a won mission names the next, a lost one itself, and
+// leaving the campaign names the exit script only when the mission was not
+// won.
+
+struct ChainCase {
+    std::string plugin;
+    std::string next;
+    // Plays the battle to a win; returns the end result.
+    std::function<int(Cartel&)> win;
+    // Chooses the mission's way to leave the campaign.
+    std::function<void(Cartel&)> leaveCampaign;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.plugin; }
+
+std::vector<ChainCase> ChainCases() {
+    return {
+        {"Corvale2", "Corvale3.scr",
+         [](Cartel& c) {
+             c.b->Capture(c.At(kTeam8), kPlayerTeam);  // the Gatling Phaser's Q-ship
+             return c.b->TeamLeft(kEnemyTeam);
+         },
+         [](Cartel& c) {
+             // "Exit Campaign" is offered on the escorts once the detonator
+             // is fired; here nothing is within its range.
+             c.b->SetRange(80.0f);
+             c.b->Menu(c.Flagship(), 17);
+             ASSERT_EQ(c.Slot(c.At(kEnemyTeam), 2), 16);
+             c.b->Menu(c.At(kEnemyTeam), 16);
+             EXPECT_EQ(c.Slot(c.Flagship(), 2), 17);  // the flagship's slot 2 shows the device label again
+         }},
+        {"Corvale3", "Corvale4.scr",
+         [](Cartel& c) {
+             c.b->Destroy(c.At(kTeam8));  // the starbase
+             return c.b->TeamLeft(kEnemyTeam);
+         },
+         [](Cartel& c) {
+             c.b->Menu(c.At(kPlanetTeam), 20);
+             EXPECT_EQ(c.Slot(c.Flagship(), 2), 21);  // "Use Imploder" offered again
+         }},
+        {"Corvale4", "Corvale5.scr",
+         [](Cartel& c) {
+             c.b->Scan(c.Flagship(), 1);  // planet and creature within 30 (the default range is 10)
+             return c.b->Destroy(c.At(kEnemyTeam));
+         },
+         [](Cartel& c) { c.b->Menu(c.At(kEnemyTeam), 21); }},  // "Self Destruct"
+    };
+}
+
+class Chain : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(Chain, WonNamesTheNextScript) {
+    Cartel c(GetParam().plugin);
+    const int result = GetParam().win(c);
+    ASSERT_NE(result, 0);
+    EXPECT_LE(c.b->OutcomeLevel(), 1);
+    EXPECT_EQ(c.NextScript(result), GetParam().next);
+}
+
+TEST_P(Chain, LostNamesItself) {
+    {
+        Cartel c(GetParam().plugin);
+        EXPECT_EQ(c.NextScript(c.b->TeamLeft(kEnemyTeam)), GetParam().plugin + ".scr");  // rated, not won
+    }
+    Cartel c(GetParam().plugin);
+    EXPECT_EQ(c.NextScript(c.b->Destroy(c.Flagship())), GetParam().plugin + ".scr");  // not rated
+}
+
+TEST_P(Chain, LeavingTheCampaignNamesTheExitUnlessWon) {
+    {
+        Cartel c(GetParam().plugin);
+        GetParam().leaveCampaign(c);
+        EXPECT_EQ(c.NextScript(c.b->TeamLeft(kPlayerTeam)), "CorvaleExit.scr");
+    }
+    {
+        Cartel c(GetParam().plugin);
+        GetParam().leaveCampaign(c);
+        EXPECT_EQ(c.NextScript(c.b->Destroy(c.Flagship())), "CorvaleExit.scr");
+    }
+    Cartel c(GetParam().plugin);
+    GetParam().leaveCampaign(c);
+    const int result = GetParam().win(c);
+    EXPECT_EQ(c.NextScript(result), GetParam().next);  // won beats exit
+}
+
+INSTANTIATE_TEST_SUITE_P(Cartel, Chain, ::testing::ValuesIn(ChainCases()),
+                         [](const auto& info) { return info.param.plugin; });
+
+// ============================================================================
+// Start configuration: with one ship on the player's team only the first
+// escort gets it as target; the others get no order at all.
+
+class Pairing : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Pairing, OnlyTheFirstEscortTargetsTheOnlyShip) {
+    Cartel c(GetParam());
+    ASSERT_GE(c.b->UnitCount(kEnemyTeam), 3);
+    EXPECT_EQ(c.b->OrderTarget(c.Flagship()), c.At(kEnemyTeam, 0));
+    EXPECT_EQ(c.b->OrderTarget(c.At(kEnemyTeam, 0)), c.Flagship());
+    for (int i = 1; i < c.b->UnitCount(kEnemyTeam); ++i)
+        EXPECT_FALSE(c.b->OrderTarget(c.At(kEnemyTeam, i)).has_value()) << i;
+    EXPECT_EQ(c.b->OrderTarget(c.At(kTeam8)), c.Flagship());  // the Q-ship or the starbase: the flagship
+}
+
+INSTANTIATE_TEST_SUITE_P(Cartel, Pairing, ::testing::Values("Corvale2", "Corvale3"));
+
+// ============================================================================
+// One-shot devices.
+
+// Corvale3's Imploder acts on the unit whose menu was used, from below 25;
+// an out-of-range try leaves it charged, and after a use it is spent.
+TEST(Corvale3, TheImploderFiresOnceAndOnlyInRange) {
+    Cartel c("Corvale3");
+    const HostHandle starbase = c.At(kTeam8);
+    ASSERT_EQ(c.Slot(starbase, 1), 19);  // "Hail StarBase "
+    c.b->SetRange(25.0f);
+    std::size_t from = c.b->Messages().size();
+    c.b->Menu(starbase, 21);
+    EXPECT_TRUE(c.ShownSinceStartsWith(from, "Target is out of weapon range, sir!  We need to be within 25K"));
+    EXPECT_EQ(c.b->Sounds().back(), kRefused);
+    EXPECT_TRUE(c.Attributes(starbase).empty());
+    EXPECT_EQ(c.Slot(starbase, 1), 18);  // "Hail Vorgath", even on the starbase
+    EXPECT_EQ(c.Slot(starbase, 2), 21);  // still charged
+
+    c.b->SetRange(24.9f);
+    from = c.b->Messages().size();
+    c.b->Menu(starbase, 21);
+    EXPECT_TRUE(c.ShownSinceStartsWith(from, "Activating the Globarin Imploder device"));
+    EXPECT_EQ(c.b->Sounds().back(), kAck);
+    EXPECT_EQ(c.Attributes(starbase), (std::vector<std::pair<int, float>>{{29, 100.0f}, {70, 5000.0f}}));
+    EXPECT_EQ(c.Slot(starbase, 2), 20);  // "Exit Campaign"
+
+    from = c.b->Messages().size();
+    c.b->Menu(c.At(kEnemyTeam), 21);
+    EXPECT_EQ(c.ShownSince(from), (std::vector<std::string>{
+                                      "You have already used your Ancient Globarin Imploding Device! \n"}));
+    EXPECT_TRUE(c.Attributes(c.At(kEnemyTeam)).empty());
+}
+
+// Corvale2's Quantum Detonator has no out-of-range branch: it is spent at
+// the first use and wrecks the escorts below 60 of the Deduder (the Q-ship
+// is spared); every escort then offers "Exit Campaign".
+TEST(Corvale2, TheDetonatorWrecksTheEscortsWithinRange) {
+    Cartel c("Corvale2");
+    c.b->SetRange(60.0f);
+    c.b->SetRange(c.Flagship(), c.At(kEnemyTeam, 1), 59.9f);
+    c.b->Menu(c.Flagship(), 17);
+    for (int i = 0; i < c.b->UnitCount(kEnemyTeam); ++i) {
+        const HostHandle escort = c.At(kEnemyTeam, i);
+        EXPECT_EQ(c.Attributes(escort).size(), i == 1 ? 2u : 0u) << i;
+        EXPECT_EQ(c.Slot(escort, 1), 15) << i;
+        EXPECT_EQ(c.Slot(escort, 2), 16) << i;
+    }
+    EXPECT_TRUE(c.Attributes(c.At(kTeam8)).empty());
+    const std::size_t from = c.b->Messages().size();
+    c.b->SetRange(1.0f);
+    c.b->Menu(c.Flagship(), 17);
+    EXPECT_EQ(c.ShownSince(from), (std::vector<std::string>{"You have already used your only Quantum Detonator! \n"}));
+    EXPECT_EQ(c.Attributes(c.At(kEnemyTeam, 0)).size(), 0u);
+}
+
+// ============================================================================
+// The planet scan (within 30) and the transporter (within 5), both limits
+// included.
+
+struct RangeCase {
+    std::string plugin;
+    int label;
+    float range;
+    bool within;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.plugin << " label " << c.label << " at " << c.range; }
+
+class PlanetMenu : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(PlanetMenu, AnswersByTheRangeToThePlanet) {
+    const RangeCase& rc = GetParam();
+    Cartel c(rc.plugin);
+    const HostHandle planet = c.At(kPlanetTeam);
+    const int scan = rc.plugin == "Corvale2" ? 18 : 22;
+    const int beam = scan + 1;
+    c.b->SetRange(c.Flagship(), planet, rc.range);
+    c.b->Menu(planet, rc.label);
+    const int sound = c.b->Sounds().back();
+    if (rc.label == scan) {
+        EXPECT_EQ(sound, rc.within ? kScanned : kRefused);
+        if (rc.within) {
+            EXPECT_EQ(c.Slot(planet, 2), beam);
+        } else {
+            EXPECT_EQ(c.Slot(planet, 1), scan);
+        }
+    } else {
+        EXPECT_EQ(sound, rc.within ? kBeamed : kRefused);
+        // Within: the find is an end text at once, and the planet's slot 2
+        // shows the device entry; beyond: the transporter is offered again.
+        EXPECT_EQ(c.Slot(planet, 2), rc.within ? (rc.plugin == "Corvale2" ? 17 : 21) : beam);
+        const int result = c.b->TeamLeft(kEnemyTeam);
+        ASSERT_NE(result, 0);
+        const auto texts = c.b->EndTexts();
+        ASSERT_FALSE(texts.empty());
+        if (rc.plugin == "Corvale3") {
+            EXPECT_EQ(StartsWith(texts.front(), "You may have missed something"), !rc.within);
+        } else {
+            EXPECT_EQ(texts.size(), 1u);  // the level text alone: the salvage counts only with the Gatling Phaser
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cartel, PlanetMenu,
+                         ::testing::Values(RangeCase{"Corvale2", 18, 30.0f, true},
+                                           RangeCase{"Corvale2", 18, 30.01f, false},
+                                           RangeCase{"Corvale2", 19, 5.0f, true},
+                                           RangeCase{"Corvale2", 19, 5.01f, false},
+                                           RangeCase{"Corvale3", 22, 30.0f, true},
+                                           RangeCase{"Corvale3", 22, 30.01f, false},
+                                           RangeCase{"Corvale3", 23, 5.0f, true},
+                                           RangeCase{"Corvale3", 23, 5.01f, false}),
+                         [](const auto& info) {
+                             return info.param.plugin + "_label" + std::to_string(info.param.label) +
+                                    (info.param.within ? "_within" : "_beyond");
+                         });
+
+// Corvale2: with the Gatling Phaser captured, the salvage beamed up makes
+// level 0 without a second kill: end texts 36, 33, then the level's.
+TEST(Corvale2, SalvageWithTheGatlingPhaserIsTheBestLevel) {
+    Cartel c("Corvale2");
+    c.b->SetRange(5.0f);
+    c.b->Menu(c.At(kPlanetTeam), 19);
+    c.b->Capture(c.At(kTeam8), kPlayerTeam);
+    ASSERT_NE(c.b->TeamLeft(kEnemyTeam), 0);
+    EXPECT_EQ(c.b->OutcomeLevel(), 0);
+    const auto texts = c.b->EndTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Captain, we captured a working Gatling Phaser!!! ");
+    EXPECT_TRUE(StartsWith(texts[1], "We managed to salvage some ship wreckage")) << texts[1];
+    EXPECT_TRUE(StartsWith(texts[2], "Astounding Victory!")) << texts[2];
+    EXPECT_EQ(c.b->Prestige(), (std::array<int, 5>{175, 105, 45, 0, -5}));  // one kill: the Q-ship
+}
+
+// ============================================================================
+// Corvale3's rating: the starbase counts as a kill; with it down the kills
+// decide between levels 0 and 1, without it between 2, 3 and 4, against
+// thresholds that rise with the difficulty. End texts: 39 or 40, 42 with
+// the starbase down, the level's text, 41 after a capture; prestige with
+// 25 per kill.
+
+struct Corvale3Case {
+    int difficulty;
+    bool starbase;
+    int kills;     // team-6 units destroyed (the first one captured when `capture`)
+    bool capture;
+    int level;
+};
+
+void PrintTo(const Corvale3Case& c, std::ostream* os) {
+    *os << "difficulty " << c.difficulty << (c.starbase ? ", starbase down, " : ", starbase standing, ") << c.kills
+        << " kills" << (c.capture ? " (one a capture)" : "") << " -> level " << c.level;
+}
+
+class Corvale3Rating : public ::testing::TestWithParam<Corvale3Case> {};
+
+TEST_P(Corvale3Rating, ByDifficultyStarbaseAndKills) {
+    const Corvale3Case& rc = GetParam();
+    Cartel c("Corvale3", rc.difficulty);
+    if (rc.kills >= c.b->UnitCount(kEnemyTeam)) c.BringTheWave();
+    ASSERT_LE(rc.kills, c.b->UnitCount(kEnemyTeam));
+    int result = 0;
+    if (rc.starbase) result = c.b->Destroy(c.At(kTeam8));
+    for (int i = 0; i < rc.kills && result == 0; ++i)
+        result = i == 0 && rc.capture ? c.b->Capture(c.At(kEnemyTeam, i), kPlayerTeam) : c.b->Destroy(c.At(kEnemyTeam, i));
+    result = c.EndByTheOpponentLeaving(result);
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(c.b->OutcomeLevel(), rc.level);
+
+    std::vector<std::string> expected{"You may have missed something valuable on the planet... Do better next time! \n"};
+    if (rc.starbase) expected.push_back("STARBASE DESTROYED!  Main mission goal accomplished...");
+    const auto texts = c.b->EndTexts();
+    ASSERT_EQ(texts.size(), expected.size() + 1 + (rc.capture ? 1 : 0));
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(texts[i], expected[i]) << i;
+    static const char* const kHeadings[] = {"Astounding Victory!", "Victory!", "Minor Victory", "Defeat",
+                                            "Devastating Defeat!"};
+    EXPECT_TRUE(StartsWith(texts[expected.size()], kHeadings[rc.level])) << texts[expected.size()];
+    if (rc.capture) {
+        EXPECT_EQ(texts.back(), " \nCongratulations - You CAPTURED them!  (25 BPV BONUS!) \n");
+    }
+
+    const int bonus = 25 * (rc.kills + (rc.starbase ? 1 : 0));
+    EXPECT_EQ(c.b->Prestige(), (std::array<int, 5>{bonus + 150, bonus + 80, bonus + 20, 0, -5}));
+    EXPECT_EQ(c.NextScript(result), rc.level <= 1 ? "Corvale4.scr" : "Corvale3.scr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Corvale3, Corvale3Rating,
+                         ::testing::Values(
+                             // difficulty 0: base and 5 more (the wave's one among them) reach 6
+                             Corvale3Case{0, true, 5, false, 0}, Corvale3Case{0, true, 4, true, 1},
+                             Corvale3Case{0, false, 2, false, 2}, Corvale3Case{0, false, 1, true, 3},
+                             Corvale3Case{0, false, 0, false, 4},
+                             // difficulty 1: 8 with the base; 3, 1 without
+                             Corvale3Case{1, true, 7, true, 0}, Corvale3Case{1, true, 6, false, 1},
+                             Corvale3Case{1, false, 3, false, 2}, Corvale3Case{1, false, 2, false, 3},
+                             Corvale3Case{1, false, 1, false, 3}, Corvale3Case{1, false, 0, false, 4},
+                             // difficulty 2: 10 with the base; 5, 3 without
+                             Corvale3Case{2, true, 9, false, 0}, Corvale3Case{2, true, 8, false, 1},
+                             Corvale3Case{2, false, 5, false, 2}, Corvale3Case{2, false, 4, false, 3},
+                             Corvale3Case{2, false, 3, true, 3}, Corvale3Case{2, false, 2, false, 4}),
+                         [](const auto& info) {
+                             const Corvale3Case& rc = info.param;
+                             return "d" + std::to_string(rc.difficulty) + (rc.starbase ? "_base_" : "_nobase_") +
+                                    std::to_string(rc.kills) + (rc.capture ? "_capture" : "");
+                         });
+
+// The fuzzlets beamed up head the end texts (39, not 40); the capture of the
+// starbase counts as its fall.
+TEST(Corvale3, FuzzletsAndACapturedStarbase) {
+    Cartel c("Corvale3");
+    c.b->SetRange(5.0f);
+    c.b->Menu(c.At(kPlanetTeam), 23);
+    c.b->Capture(c.At(kTeam8), kPlayerTeam);
+    const int result = c.b->TeamLeft(kEnemyTeam);
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(c.b->OutcomeLevel(), 1);
+    const auto texts = c.b->EndTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "We obtained some fuzzlets, captain!\n");
+    EXPECT_EQ(texts[1], "STARBASE DESTROYED!  Main mission goal accomplished...");
+    EXPECT_EQ(c.NextScript(result), "Corvale4.scr");
+}
+
+// ============================================================================
+// Corvale4: the deep scan, the creature's feedback and the rating.
+
+constexpr int kScanOnText = 0, kLongPlanet = 1, kCreatureScan = 2;
+const char* const kCorvale4Texts[] = {"Commensing deep scan of this system, captain...", "Deep scan of Tavros I",
+                                      "Scanning the creature now, captain."};
+
+TEST(Corvale4, AScanOutOfRangeFindsNothingUntilTheStoryTicks) {
+    Cartel c("Corvale4");
+    const HostHandle planet = c.At(kPlanetTeam), creature = c.At(kEnemyTeam);
+    c.b->SetRange(30.0f);  // within 30 means below 30
+    std::size_t from = c.b->Messages().size();
+    c.b->Scan(c.Flagship(), 1);
+    EXPECT_EQ(c.ShownSince(from), (std::vector<std::string>{kCorvale4Texts[kScanOnText]}));
+    EXPECT_TRUE(c.b->Watches(c.Flagship(), EV_SCAN));
+
+    c.b->Timer();  // step 0: no scan tick
+    c.b->SetRange(c.Flagship(), planet, 29.9f);
+    c.b->SetRange(c.Flagship(), creature, 29.9f);
+    from = c.b->Messages().size();
+    c.b->Timer();  // step 1: the tick finds both, the long planet text once
+    auto shown = c.ShownSince(from);
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "Scanning Planet..");
+    EXPECT_TRUE(StartsWith(shown[1], kCorvale4Texts[kLongPlanet])) << shown[1];
+    EXPECT_EQ(shown[2], "Scanning Creature..");
+    from = c.b->Messages().size();
+    c.b->Timer();  // step 2: both again, no long text; the creature in range brings remark 47
+    shown = c.ShownSince(from);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "Scanning Planet..");
+    EXPECT_EQ(shown[1], "Scanning Creature..");
+    EXPECT_TRUE(StartsWith(shown[2], "Science Officer: The creature's skin")) << shown[2];
+
+    // The scan off: creature in range is cleared, so the remarks stop and
+    // the tick finds nothing; the creature stays scanned for the rating.
+    from = c.b->Messages().size();
+    c.b->Scan(c.Flagship(), 0);
+    EXPECT_EQ(c.ShownSince(from), (std::vector<std::string>{"Terminating deep scan of system..."}));
+    from = c.b->Messages().size();
+    c.b->Timer();  // step 3: remark 48 only with the creature in range
+    EXPECT_TRUE(c.ShownSince(from).empty());
+    ASSERT_NE(c.b->TeamLeft(kEnemyTeam), 0);
+    EXPECT_EQ(c.b->OutcomeLevel(), 1);
+}
+
+// The creature's damage in percent, times 3, hits the Deduder when the
+// creature was hit from below 8.
+TEST(Corvale4, FeedbackFromCloseHits) {
+    Cartel c("Corvale4");
+    const HostHandle creature = c.At(kEnemyTeam);
+    ASSERT_TRUE(c.b->Watches(creature, EV_HIT));
+    c.b->SetCondition(creature, 50.0f);
+    c.b->SetRange(c.Flagship(), creature, 7.9f);
+    std::size_t from = c.b->Messages().size();
+    c.b->Event(EV_HIT, creature, kEnemyTeam);
+    EXPECT_EQ(c.Attributes(c.Flagship()), (std::vector<std::pair<int, float>>{{70, 150.0f}}));
+    ASSERT_EQ(c.b->Messages().size(), from + 1);
+    EXPECT_EQ(c.b->Messages().back().text, "Ouch!  We have taken feedback from our weapons fire... ");
+    EXPECT_EQ(c.b->Messages().back().kind, MSG_ALARM);
+    EXPECT_TRUE(c.b->Watches(creature, EV_HIT));  // watched again for the next hit
+
+    c.b->SetRange(c.Flagship(), creature, 8.0f);
+    c.b->SetCondition(creature, 90.0f);
+    from = c.b->Messages().size();
+    c.b->Event(EV_HIT, creature, kEnemyTeam);
+    EXPECT_EQ(c.Attributes(c.Flagship()).size(), 1u);
+    EXPECT_EQ(c.b->Messages().size(), from);
+}
+
+struct Corvale4Case {
+    float planetRange, creatureRange;
+    bool kill;
+    int level;
+};
+
+void PrintTo(const Corvale4Case& c, std::ostream* os) {
+    *os << "planet at " << c.planetRange << ", creature at " << c.creatureRange << (c.kill ? ", killed" : "")
+        << " -> level " << c.level;
+}
+
+class Corvale4Rating : public ::testing::TestWithParam<Corvale4Case> {};
+
+TEST_P(Corvale4Rating, ByWhatWasScannedAndTheCreature) {
+    const Corvale4Case& rc = GetParam();
+    Cartel c("Corvale4");
+    c.b->SetRange(c.Flagship(), c.At(kPlanetTeam), rc.planetRange);
+    c.b->SetRange(c.Flagship(), c.At(kEnemyTeam), rc.creatureRange);
+    c.b->Scan(c.Flagship(), 1);
+    const int result = c.EndByTheOpponentLeaving(rc.kill ? c.b->Destroy(c.At(kEnemyTeam)) : 0);
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(c.b->OutcomeLevel(), rc.level);
+    ASSERT_EQ(c.b->EndTexts().size(), 1u);
+    EXPECT_EQ(c.b->Prestige(), (std::array<int, 5>{150, 80, 20, 0, -5}));  // no bonus in this mission
+    EXPECT_EQ(c.NextScript(result), rc.level <= 1 ? "Corvale5.scr" : "Corvale4.scr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Corvale4, Corvale4Rating,
+                         ::testing::Values(Corvale4Case{10.0f, 10.0f, true, 0},   // planet scanned, monster dead
+                                           Corvale4Case{10.0f, 40.0f, true, 0},   // the creature need not be scanned
+                                           Corvale4Case{10.0f, 10.0f, false, 1},  // both scanned
+                                           Corvale4Case{10.0f, 40.0f, false, 2},  // the planet alone
+                                           Corvale4Case{40.0f, 10.0f, true, 3},   // no planet scan: no good level
+                                           Corvale4Case{40.0f, 10.0f, false, 3},
+                                           Corvale4Case{40.0f, 40.0f, true, 4}),
+                         [](const auto& info) {
+                             const Corvale4Case& rc = info.param;
+                             return std::string(rc.planetRange < 30 ? "planet" : "noplanet") +
+                                    (rc.creatureRange < 30 ? "_creature" : "_nocreature") +
+                                    (rc.kill ? "_kill" : "");
+                         });
+
+// "Exit Campaign" on the planet leaves the campaign, with the leaving text
+// the mission otherwise never shows.
+TEST(Corvale4, ExitCampaignLeavesTheCampaign) {
+    Cartel c("Corvale4");
+    const std::size_t from = c.b->Messages().size();
+    c.b->Menu(c.At(kPlanetTeam), 20);
+    EXPECT_EQ(c.ShownSince(from),
+              (std::vector<std::string>{" Now leaving Vessik Campaign.... Hit ESC to end mission...  \n "}));
+    EXPECT_EQ(c.NextScript(c.b->TeamLeft(kPlayerTeam)), "CorvaleExit.scr");
+}
+
+}  // namespace
