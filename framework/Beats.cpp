@@ -1,6 +1,7 @@
 #include "Beats.h"
 
 #include "MissionHooks.h"
+#include "Saturate.h"
 
 int MissionHooks::Play(const Beats& beats, Ship* unit) {
     int drawn = 0;
@@ -12,7 +13,7 @@ int MissionHooks::Play(const Beats& beats, Ship* unit) {
                 battle.ShowMessage(beat.a, beat.b);
                 break;
             case Beat::ShowDrawn:
-                battle.ShowMessage(beat.a + drawn, beat.b);
+                battle.ShowMessage(SaturatingAdd(beat.a, drawn), beat.b);
                 break;
             case Beat::Sound:
                 battle.PlaySound(beat.a);
@@ -21,7 +22,10 @@ int MissionHooks::Play(const Beats& beats, Ship* unit) {
                 battle.SetTimer(beat.b, beat.a);
                 break;
             case Beat::Draw:
+                // A host that answers outside the asked range gets the
+                // first choice, as the setup's picks do.
                 drawn = battle.Random(0, beat.a - 1);
+                if (drawn < 0 || drawn >= beat.a) drawn = 0;
                 break;
             case Beat::Ask:
                 drawn = battle.Ask(beat.a, beat.b);

@@ -23,7 +23,7 @@ struct Beat {
         ShowDrawn,  // ShowMessage(a + the last draw, kind b)
         Sound,      // PlaySound(a)
         Timer,      // SetTimer(b, a): timer b restarted with duration a
-        Draw,       // the draw: Random(0, a - 1)
+        Draw,       // the draw: Random(0, a - 1); an answer outside it counts 0
         Ask,        // the draw: the host's answer to Ask(a, b)
         Offer,      // the unit's menu slot a offers text b
         Watch,      // the unit watches events a again

@@ -210,6 +210,23 @@ const std::vector<HostileCase>& Cases() {
              for (int i = 0; i < 12; ++i) EXPECT_TRUE(Plausible(b.Timer()));
              EveryCode(b);
          }},
+        {"MenusWithWildDraws",
+         [](host::Battle& b) {
+             // Every menu entry the plug-in offers, chosen twice, while the
+             // host's random callback answers far outside the asked range.
+             std::vector<int> wild;
+             for (int i = 0; i < 200; ++i) wild.push_back(i % 2 == 0 ? INT_MAX - i : INT_MIN + i);
+             NormalSetup(b);
+             b.QueueRandom(wild);
+             for (int round = 0; round < 2; ++round) {
+                 const std::vector<host::Request> offered = b.Requests(REQ_MENU_ITEM);
+                 for (const host::Request& r : offered) {
+                     if (r.first < 0) continue;  // a removal
+                     EXPECT_TRUE(Plausible(b.Menu(r.unit, r.first))) << "label " << r.first;
+                     b.PlaceUnits();
+                 }
+             }
+         }},
         {"RandomStreams",
          [](host::Battle& b) {
              // A seeded storm of everything at once: hostile setup records,
