@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -288,6 +289,30 @@ TEST(ScrhostCampaign, StopsAtAReplayedMission) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Count(r.out, "=== mission"), 1);
     EXPECT_TRUE(Has(r.out, "Stopped: stopped after 1 missions (--max-missions)"));
+}
+
+// The cartel campaign along the winning paths of docs/campaigns/cartel-won:
+// each mission replays its own event file and names the next.
+TEST(ScrhostCampaign, TheCartelChainWithEventFiles) {
+    const Outcome r = Scrhost({"campaign", kDir + "/Corvale2.scr", "--events", CAMPAIGNS_DIR "/cartel-won"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "=== mission 1: Corvale2.scr (seed 1, events ")) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  1 +Corvale2\.scr +1 .* Corvale3\.scr\n)"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  2 +Corvale3\.scr +1 .* Corvale4\.scr\n)")));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  3 +Corvale4\.scr +0 .* Corvale5\.scr\n)")));
+    EXPECT_TRUE(Has(r.out, "Stopped: Corvale5.scr is not in " + kDir + ": not part of this pack\n"));
+}
+
+TEST(ScrhostCampaign, ABrokenEventFileStopsTheCampaignWithItsTable) {
+    const std::string dir = TempPath("events");
+    std::filesystem::create_directory(dir);
+    std::ofstream(dir + "/ChainB.events") << "10 explode 0:0\n";
+    const Outcome r = Scrhost({"campaign", kTestDir + "/ChainA.scr", "--events", dir});
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(Has(r.err, "ChainB.events")) << r.err;
+    EXPECT_TRUE(Has(r.out, "Stopped: ChainB.scr: its event file cannot be read\n")) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  1 +ChainA\.scr +1 .* ChainB\.scr\n)")));
 }
 
 // ---------------------------------------------------------------------------

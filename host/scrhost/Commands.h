@@ -34,6 +34,9 @@ int Play(PlayRequest request);
 struct CampaignRequest {
     std::string file;
     host::PlayOptions play;
+    // A folder of event files: a mission with <Name>.events there replays
+    // it instead of the simulated fire and player.
+    std::optional<std::string> eventsDir;
     int maxMissions = 20;
     int maxReplays = 2;
 };

@@ -70,6 +70,9 @@ int Run(int argc, char** argv) {
     campaignCmd->add_option("file", campaign.file, "The first plug-in")->required();
     campaignCmd->add_option("--seed", campaign.play.seed, "Seed of the first battle (the n-th uses seed + n - 1)");
     AddBattleOptions(campaignCmd, campaign.play);
+    campaignCmd->add_option("--events", campaign.eventsDir,
+                            "A folder of event files: NAME.events replays host events for mission NAME.scr")
+        ->check(CLI::ExistingDirectory);
     campaignCmd->add_option("--max-missions", campaign.maxMissions, "Stop after this many battles")
         ->check(CLI::Range(1, 10000));
     campaignCmd->add_option("--max-replays", campaign.maxReplays, "Stop when a mission would be replayed more often")

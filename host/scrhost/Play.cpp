@@ -240,7 +240,23 @@ int Campaign(const CampaignRequest& request) {
         }
         host::PlayOptions options = request.play;
         options.seed = request.play.seed + static_cast<std::uint32_t>(n);
-        std::cout << "=== mission " << n + 1 << ": " << script << " (seed " << options.seed << ")" << std::endl;
+        std::string scripted;
+        if (request.eventsDir) {
+            const fs::path events = fs::path(*request.eventsDir) / (current.stem().string() + ".events");
+            if (fs::is_regular_file(events, ec)) {
+                try {
+                    options.script = host::LoadEventScript(events.string());
+                } catch (const host::EventScriptError& e) {
+                    std::cerr << "scrhost: " << e.what() << "\n";
+                    stop = script + ": its event file cannot be read";
+                    code = EXIT_ERROR;
+                    break;
+                }
+                scripted = ", events " + events.string();
+            }
+        }
+        std::cout << "=== mission " << n + 1 << ": " << script << " (seed " << options.seed << scripted << ")"
+                  << std::endl;
         const GuardedRun run = RunGuarded(current.string(), [&](Source& source, host::ChildWriter& out) {
             const std::unique_ptr<host::Plugin> plugin = source.Load();
             const host::BattleOutcome r = host::PlayBattle(*plugin, options);
