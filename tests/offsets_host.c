@@ -1,9 +1,11 @@
 /* A host written from the published byte offsets alone: it includes none
  * of the project's headers, builds every record as raw bytes, calls the
- * script object through the n-th pointer of its vtable, and plays
- * Dorran1.scr from settings to debriefing on the 32-bit reference ABI.
+ * script object through the n-th pointer of its vtable, and plays a
+ * mission from settings to debriefing on the 32-bit reference ABI:
+ * Dorran1 to the player's disengaging, the cartel missions Corvale2,
+ * Corvale3 and Corvale4 to a win and the next script.
  *
- * Usage: offsets_host PATH/Dorran1.scr   (exit 0 when every check holds)
+ * Usage: offsets_host PATH/NAME.scr   (exit 0 when every check holds)
  */
 #include <dlfcn.h>
 #include <stdint.h>
@@ -62,6 +64,7 @@ struct Sent {
 static struct Sent sent[512];
 static int sentCount = 0;
 static char messages[64][256];
+static int messageKinds[64];
 static int messageCount = 0;
 
 struct Unit {
@@ -83,6 +86,10 @@ static void OnRequest(void *request) {
     Narrow((const char *)request + 60, s->text, sizeof s->text);
     snprintf(s->name, sizeof s->name, "%s", name ? name : "");
     if (s->code == 32) SetI32(request, 28, 1); /* difficulty */
+    if (s->code == 1) {                        /* range query: 10 */
+        float ten = 10.0f;
+        memcpy((char *)request + 40, &ten, 4);
+    }
 }
 
 static void OnCreateUnit(void *creation) {
@@ -100,8 +107,10 @@ static void OnCreateUnit(void *creation) {
 
 static void OnMessage(void *text, int kind, void *unit) {
     (void)unit;
-    if (messageCount < 64) Narrow(text, messages[messageCount++], 256);
-    CHECK(kind == 1, "message kind %d", kind);
+    CHECK(kind >= 1 && kind <= 4, "message kind %d", kind);
+    if (messageCount == 64) return;
+    messageKinds[messageCount] = kind;
+    Narrow(text, messages[messageCount++], 256);
 }
 
 static int OnRandom(int low, int high) {
@@ -138,51 +147,48 @@ static int CountSent(int code) {
     return n;
 }
 
-int main(int argc, char **argv) {
-    void *lib, *(*entry)(void);
-    unsigned char settings[132], *setup;
-    char line[256], text[256];
-    const char *mapLines[64];
-    int lines = 0, i, result;
+/* ---- the steps every mission shares ---- */
+static void *lib;
+static unsigned char *setup;
 
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s Dorran1.scr\n", argv[0]);
-        return 2;
-    }
-    lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+/* Loads the plug-in, checks the version and installs the callbacks. */
+static int Load(const char *path) {
+    void *(*entry)(void);
+    lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         fprintf(stderr, "%s\n", dlerror());
-        return 2;
+        return 0;
     }
     entry = (void *(*)(void))dlsym(lib, "ScriptEntry");
     CHECK(entry != NULL, "no ScriptEntry");
-    if (!entry) return 1;
+    if (!entry) return 0;
     script = entry();
     CHECK(entry() == script, "ScriptEntry answers one object");
     CHECK(((IntOp)Slots()[0])(script) == 57, "version");
-
     ((PtrArgOp)Slots()[13])(script, (void *)OnRequest);
     ((PtrArgOp)Slots()[14])(script, (void *)OnCreateUnit);
     ((PtrArgOp)Slots()[15])(script, (void *)OnMessage);
     ((PtrArgOp)Slots()[16])(script, (void *)OnRandom);
+    return 1;
+}
 
-    /* Settings: refused without the version float, then the mission's row. */
+/* Settings: refused without the version float, then the mission's row. */
+static void CheckSettings(const char *title, const int32_t row[11]) {
+    unsigned char settings[132];
+    float six = 6.0f;
+    int i;
     memset(settings, 0xAB, sizeof settings);
     CHECK(((PtrArgIntOp)Slots()[10])(script, settings) == 0, "settings without 6.0");
     CHECK(settings[44] == 0xAB, "settings untouched");
     memset(settings, 0, sizeof settings);
-    {
-        float six = 6.0f;
-        memcpy(settings, &six, 4);
-    }
+    memcpy(settings, &six, 4);
     CHECK(((PtrArgIntOp)Slots()[10])(script, settings) == 1, "settings");
-    CHECK(strcmp((const char *)Ptr(settings, 44), "Vessik Battlestation Assault") == 0, "title");
-    {
-        static const int32_t row[11] = {3, 767, 1, 127, 7, 0, 0x7fff, 9999, 9999, 0, 510};
-        for (i = 0; i < 11; ++i) CHECK(I32(settings, 88 + 4 * i) == row[i], "settings offset %d", 88 + 4 * i);
-    }
+    CHECK(strcmp((const char *)Ptr(settings, 44), title) == 0, "title");
+    for (i = 0; i < 11; ++i) CHECK(I32(settings, 88 + 4 * i) == row[i], "settings offset %d", 88 + 4 * i);
+}
 
-    /* Setup record: player team 0, no setup units, terminated lists. */
+/* Setup record: player team 0, no setup units, terminated lists. */
+static void Initialize(const char *mapName, const char *title, int32_t settingsCopy) {
     setup = calloc(1, 5280);
     SetI32(setup, 60, 0);
     SetI32(setup, 68, 12);
@@ -190,34 +196,79 @@ int main(int argc, char **argv) {
     SetI32(setup, 332, 10);
     SetI32(setup, 376, -1);
     ((PtrArgOp)Slots()[1])(script, setup);
-    CHECK(strcmp((const char *)Ptr(setup, 5260), "Vessik Battlestation Assault Map") == 0, "map name");
-    CHECK(strcmp((const char *)Ptr(setup, 5264), "Vessik Battlestation Assault") == 0, "setup title");
-    CHECK(I32(setup, 5268) == 0 && I32(setup, 5276) == 510, "map index and settings copy");
+    CHECK(strcmp((const char *)Ptr(setup, 5260), mapName) == 0, "map name");
+    CHECK(strcmp((const char *)Ptr(setup, 5264), title) == 0, "setup title");
+    CHECK(I32(setup, 5268) == 0 && I32(setup, 5276) == settingsCopy, "map index and settings copy");
     CHECK(((IntArgOp)Slots()[9])(script, 5) == 5, "not rated yet");
+}
+
+/* The map, read as the host reads it. */
+static int ReadMap(const char **mapLines, int max) {
+    int lines = 0;
+    ((VoidOp)Slots()[4])(script);
+    for (;;) {
+        const char *l = (const char *)((PtrOp)Slots()[5])(script);
+        if (!l || lines == max) break;
+        mapLines[lines++] = l;
+    }
+    CHECK(((PtrOp)Slots()[5])(script) == NULL, "null after the end");
+    return lines;
+}
+
+/* Bind every unit; the last one configures the mission. */
+static void BindAll(void) {
+    int i;
+    for (i = 0; i < unitCount; ++i) {
+        int done = ((CreatedOp)Slots()[2])(script, units[i].team, units[i].unitId, (void *)(intptr_t)units[i].handle);
+        CHECK(done == (i == unitCount - 1), "setup done after unit %d", i);
+    }
+}
+
+/* The first unit created for a team, or -1. */
+static int FirstOf(int team) {
+    int i;
+    for (i = 0; i < unitCount; ++i)
+        if (units[i].team == team) return i;
+    return -1;
+}
+
+static void EndText(int i, char *out, int size) { Narrow(((IntArgPtrOp)Slots()[8])(script, i), out, size); }
+
+/* The text of the last next-script request (0x1000000), or "". */
+static const char *NextScript(void) {
+    int i;
+    for (i = sentCount - 1; i >= 0; --i)
+        if (sent[i].code == 0x1000000) return sent[i].text;
+    return "";
+}
+
+static void Unload(void) {
+    free(setup);
+    dlclose(lib);
+}
+
+/* ---- Dorran1: taunts, then the player disengages ---- */
+static void PlayDorran1(void) {
+    static const int32_t row[11] = {3, 767, 1, 127, 7, 0, 0x7fff, 9999, 9999, 0, 510};
+    const char *mapLines[64];
+    char line[256], text[256];
+    int lines, i, result;
+
+    CheckSettings("Vessik Battlestation Assault", row);
+    Initialize("Vessik Battlestation Assault Map", "Vessik Battlestation Assault", 510);
     CHECK(unitCount == 12, "twelve units, got %d", unitCount);
     CHECK(strcmp(units[0].cls, "F-DNH") == 0 && units[0].marker == 1 && units[0].team == 0, "flagship");
     CHECK(strcmp(units[8].cls, "O-BATSR") == 0 && units[8].marker == 18 && units[8].team == 6, "station");
     CHECK(units[3].unitId == 6 * 107374182 + 1, "first pirate id");
 
-    /* The map, read as the host reads it. */
-    ((VoidOp)Slots()[4])(script);
-    for (;;) {
-        const char *l = (const char *)((PtrOp)Slots()[5])(script);
-        if (!l || lines == 64) break;
-        mapLines[lines++] = l;
-    }
+    lines = ReadMap(mapLines, 64);
     CHECK(lines == 46, "map lines %d", lines);
-    CHECK(((PtrOp)Slots()[5])(script) == NULL, "null after the end");
     CHECK(strcmp(mapLines[1], "// Vessik Battlestation Assault Map") == 0, "header");
     CHECK(strcmp(mapLines[45], "///") == 0, "end line");
     snprintf(line, sizeof line, "%s", mapLines[2 + 34]); /* grid row 34 */
     CHECK(strncmp(line + 2 + 27, "GHI", 3) == 0, "player markers in row 34: %s", line);
 
-    /* Bind every unit; the last one configures the mission. */
-    for (i = 0; i < unitCount; ++i) {
-        int done = ((CreatedOp)Slots()[2])(script, units[i].team, units[i].unitId, (void *)(intptr_t)units[i].handle);
-        CHECK(done == (i == unitCount - 1), "setup done after unit %d", i);
-    }
+    BindAll();
     CHECK(CountSent(0x8000) == 1, "take command");
     CHECK(CountSent(0x20000) == 12, "event masks");
     for (i = 0; i < sentCount; ++i) {
@@ -234,7 +285,6 @@ int main(int argc, char **argv) {
     CHECK(messageCount == 1 && strncmp(messages[0], "Captain's Log Y185.2,", 21) == 0, "start message");
     CHECK(I32(((PtrOp)Slots()[6])(script), 20) > 300, "briefing");
 
-    /* Taunts, then the player disengages. */
     CHECK(Event(32, 13, 20, 0) == 0, "timer");
     CHECK(strcmp(messages[1], "VESSIK SHIP TRANSMISSION: Har, Mateys!  We be fighting SPACE FLOWERS!") == 0, "taunt 0");
     result = Event(0x100000, 0, 20, 0);
@@ -242,17 +292,136 @@ int main(int argc, char **argv) {
     CHECK(((IntArgOp)Slots()[9])(script, 5) == 4, "level 4");
     for (i = 0; i < 5; ++i) CHECK(((IntArgOp)Slots()[9])(script, i) == 0, "prestige %d", i);
     CHECK(((IntOp)Slots()[7])(script) == 1, "one end text");
-    Narrow(((IntArgPtrOp)Slots()[8])(script, 0), text, sizeof text);
+    EndText(0, text, sizeof text);
     CHECK(strncmp(text, "You chickened out!:", 19) == 0, "end text %s", text);
-    Narrow(((IntArgPtrOp)Slots()[8])(script, 10), text, sizeof text);
+    EndText(10, text, sizeof text);
     CHECK(strcmp(text, "Vessik Battlestation Assault") == 0, "end text 10 is the title");
     CHECK(((IntArgOp)Slots()[11])(script, 0) == 0, "finish");
     CHECK(CountSent(0x1000000) == 0, "no next script");
     CHECK(((RelationOp)Slots()[12])(script, 0, 6) == 6, "relation");
     CHECK(((RelationOp)Slots()[12])(script, 0, 20) == 0, "relation to no team");
+}
 
-    free(setup);
-    dlclose(lib);
+/* ---- the cartel missions: set up, then won, naming the next mission ---- */
+struct CartelCase {
+    const char *file;
+    const char *title;
+    int unitCount;
+    const char *flagshipClass;
+    int mapRows;               /* grid rows; the map has 6 lines more */
+    int playerColumn, playerRow;
+    const char *afterFirstTimer; /* the first story text, kind 4; NULL: not checked */
+    int (*win)(void);          /* the events that win; the last result */
+    int level, prestige0, endTexts;
+    const char *firstEndText;
+    const char *next;
+};
+
+static int WinCorvale2(void) {
+    CHECK(Event(2, units[FirstOf(8)].handle, 8, 0) == 0, "Q-ship captured");
+    return Event(0x100000, 6, 20, 0);
+}
+
+static int WinCorvale3(void) {
+    CHECK(Event(1, units[FirstOf(8)].handle, 8, 0) == 0, "starbase destroyed");
+    return Event(0x100000, 6, 20, 0);
+}
+
+static int WinCorvale4(void) {
+    CHECK(Event(256, units[0].handle, 0, 1) == 0, "deep scan"); /* both bodies at 10, within 30 */
+    return Event(1, units[FirstOf(6)].handle, 6, 0);
+}
+
+static const struct CartelCase kCartel[] = {
+    {"Corvale2.scr", "Vessik Campaign Mission #2: Gat Attack (Dorran)", 7, "O-PR2", 30, 14, 21, NULL, WinCorvale2, 1,
+     175, 2, "Captain, we captured a working Gatling Phaser!!! ", "Corvale3.scr"},
+    {"Corvale3.scr", "Vessik Campaign Mission #3: Power of the Ancients (Dorran)", 8, "O-DBR3", 30, 26, 25,
+     "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!", WinCorvale3, 1, 175, 3,
+     "You may have missed something valuable on the planet... Do better next time! \n", "Corvale4.scr"},
+    {"Corvale4.scr", "Vessik Campaign Mission #4: Encounter at Tavros I (Dorran)", 3, "O-DBR3", 19, 5, 14,
+     "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!", WinCorvale4, 0, 150, 1,
+     "Astounding Victory!", "Corvale5.scr"},
+};
+
+static void PlayCartel(const struct CartelCase *c) {
+    static const int32_t row[11] = {0, 767, 127, 127, 7, 0, 0x7fff, 9999, 9999, 0x7fff, 1};
+    const char *mapLines[64];
+    char text[512];
+    int lines, i, result, named = 0, timers = 0;
+
+    CheckSettings(c->title, row);
+    Initialize("Open Space", c->title, 1);
+    CHECK(unitCount == c->unitCount, "%d units, got %d", c->unitCount, unitCount);
+    CHECK(strcmp(units[0].cls, c->flagshipClass) == 0 && units[0].marker == 1 && units[0].team == 0, "flagship");
+
+    lines = ReadMap(mapLines, 64);
+    CHECK(lines == c->mapRows + 6, "map lines %d", lines);
+    CHECK(lines > 2 && strcmp(mapLines[0], "Campaign Mission Maps") == 0 && strcmp(mapLines[1], "// Open Space") == 0,
+          "map title and header");
+    CHECK(lines == c->mapRows + 6 && strcmp(mapLines[lines - 1], "///") == 0, "end line");
+    if (lines == c->mapRows + 6)
+        CHECK(mapLines[2 + c->playerRow][1 + c->playerColumn] == 'G', "the player's marker G at %d,%d",
+              c->playerColumn, c->playerRow);
+
+    BindAll();
+    CHECK(CountSent(0x8000) == 1, "take command");
+    for (i = 0; i < sentCount; ++i) {
+        if (sent[i].code == 0x400000 && sent[i].unit == units[0].handle)
+            named += strcmp(sent[i].name, " Deduder ") == 0;
+        if (sent[i].code == 1024) {
+            ++timers;
+            CHECK(sent[i].first == 5 && sent[i].second == 13, "first timer");
+        }
+    }
+    CHECK(named == 1, "the flagship named \" Deduder \"");
+    CHECK(timers == 1, "one timer");
+    CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
+    CHECK(((RelationOp)Slots()[12])(script, 0, 6) == 6, "relation to team 6");
+
+    CHECK(Event(32, 13, 20, 0) == 0, "timer");
+    if (c->afterFirstTimer)
+        CHECK(messageCount > 1 && messageKinds[1] == 4 && strcmp(messages[1], c->afterFirstTimer) == 0,
+              "difficulty text after the first timer");
+
+    result = c->win();
+    CHECK(result != 0, "the battle ended");
+    CHECK(((IntArgOp)Slots()[9])(script, 5) == c->level, "level %d", ((IntArgOp)Slots()[9])(script, 5));
+    CHECK(((IntArgOp)Slots()[9])(script, 0) == c->prestige0, "prestige at level 0: %d",
+          ((IntArgOp)Slots()[9])(script, 0));
+    CHECK(((IntOp)Slots()[7])(script) == c->endTexts, "%d end texts", ((IntOp)Slots()[7])(script));
+    EndText(0, text, sizeof text);
+    CHECK(strncmp(text, c->firstEndText, strlen(c->firstEndText)) == 0, "first end text %s", text);
+    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
+    CHECK(strcmp(NextScript(), c->next) == 0, "next script %s", NextScript());
+}
+
+int main(int argc, char **argv) {
+    const char *base;
+    size_t i;
+    int played = 0;
+
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s PATH/NAME.scr\n", argv[0]);
+        return 2;
+    }
+    base = strrchr(argv[1], '/');
+    base = base ? base + 1 : argv[1];
+    if (!Load(argv[1])) return failures ? 1 : 2;
+    if (strcmp(base, "Dorran1.scr") == 0) {
+        PlayDorran1();
+        played = 1;
+    }
+    for (i = 0; i < sizeof kCartel / sizeof kCartel[0]; ++i) {
+        if (strcmp(base, kCartel[i].file) == 0) {
+            PlayCartel(&kCartel[i]);
+            played = 1;
+        }
+    }
+    Unload();
+    if (!played) {
+        fprintf(stderr, "no play for %s\n", base);
+        return 2;
+    }
     printf("%d passed, %d failed\n", failures ? 0 : 1, failures ? 1 : 0);
     return failures ? 1 : 0;
 }
