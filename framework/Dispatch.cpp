@@ -15,7 +15,10 @@ bool ArgumentIsValue1(int code) {
     }
 }
 
-bool NamesUnit(int code) { return code == EV_DESTROYED || code == EV_CAPTURED || code == EV_DISABLED; }
+// Codes that are always about a unit: without one they are malformed.
+bool NamesUnit(int code) {
+    return code == EV_DESTROYED || code == EV_CAPTURED || code == EV_DISABLED || code == EV_HIT;
+}
 
 // An event carries exactly one code bit; anything else is malformed.
 bool OneBit(int code) {

@@ -864,6 +864,7 @@ TEST_F(Dispatch, IgnoresWhatItCannotPlace) {
         {"unknown handle, no team", EV_HIT, 999, 3},
         {"unit code without a unit", EV_DESTROYED, enemy, NO_UNIT_TEAM},
         {"capture without a unit", EV_CAPTURED, enemy, 25},
+        {"hit without a unit", EV_HIT, enemy, NO_UNIT_TEAM},
         {"team past 19 leaving", EV_TEAM_LEFT, 20, NO_UNIT_TEAM},
         {"negative team leaving", EV_TEAM_LEFT, -3, NO_UNIT_TEAM},
         {"two codes at once", EV_DESTROYED | EV_CAPTURED, enemy, 6},

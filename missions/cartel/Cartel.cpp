@@ -86,6 +86,29 @@ void CartelMission::OutfitPlayerTeam(const Outfit& outfit) {
     });
 }
 
+void CartelMission::ArmEscorts(int hail, std::span<const Stock> stores, bool atStart) {
+    PairWalk(GetTeam(kEnemyTeam), PlayerTeam(), [&](Ship& escort, Ship* target) {
+        if (atStart) {
+            escort.SetLevel(kStartLevel);
+            escort.SetLevelAll(kEnemyLevels);
+        }
+        Load(escort, stores);
+        escort.SetOrder(target, ORDER_ATTACK);
+        escort.SetMenuItem(1, hail);
+        OfferDevice(escort);
+    });
+}
+
+void CartelMission::OutfitPlanets(int name, int slot1, int slot2, std::span<const int> watch) {
+    if (Ship* planet = FirstOf(kPlanetTeam)) planet->SetName(name);
+    PairWalk(GetTeam(kPlanetTeam), PlayerTeam(), [&](Ship& planet, Ship* target) {
+        planet.SetOrder(target, ORDER_ATTACK);
+        planet.SetMenuItem(1, slot1);
+        if (slot2 >= 0) planet.SetMenuItem(2, slot2);
+        for (const int events : watch) planet.WatchEvents(events);
+    });
+}
+
 void CartelMission::Open() {
     battle.ShowMessage(family_.head.start);
     battle.SetTimer(kStoryTimer, kFirstStoryTimer);

@@ -126,9 +126,18 @@ protected:
     // Offers the mission's device entry in slot 2 of the unit.
     virtual void OfferDevice(Ship& /*unit*/) {}
 
-    // Start configuration, step 1 and 2: command of the first ship, then
-    // the outfit of every ship of the player's team.
+    // The start: command of the first ship, then the outfit of every ship
+    // of the player's team.
     void OutfitPlayerTeam(const Outfit& outfit);
+    // Every enemy of team 6, each against the player's ship at the same
+    // list position: at the start (`atStart`) its levels, then its stores,
+    // the attack order, the hail in slot 1 and the device entry in slot 2.
+    // Units added later get the same without the levels.
+    void ArmEscorts(int hail, std::span<const Stock> stores, bool atStart);
+    // The planets of team 7: the first one named, each ordered at the
+    // player's ship at its list position, with its menu (slot 2 only when
+    // given) and the events it watches.
+    void OutfitPlanets(int name, int slot1, int slot2, std::span<const int> watch = {});
     // The five officers named by the head, each at level 5.
     void Crew(Ship& ship);
     // Start configuration, the end: the start message and the story timer.

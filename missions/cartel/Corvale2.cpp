@@ -1,9 +1,9 @@
 // Corvale2: Gat Attack, the second mission of the Vessik campaign.
-// The pirate ship Deduder sneaks into a leased sector of Tarvani space and
-// attacks a freighter convoy: the prize is the working Gatling Phaser on
-// the convoy's Q-ship, which must be captured, while a Tarvani starbase
-// calls in support ships. A one-shot Quantum Detonator wrecks every
-// Tarvani ship near the Deduder.
+// The Deduder waits cloaked on Tarvani territory the cartel has leased and
+// falls on a freighter convoy. What it is after is the Gatling Phaser the
+// convoy's Q-ship carries: that ship has to be taken, not destroyed, while
+// a starbase sends support ships. The Quantum Detonator, good for one use,
+// wrecks the Tarvani ships around the Deduder.
 #include "Cartel.h"
 
 namespace {
@@ -238,14 +238,7 @@ public:
     void ConfigureUnits() override {
         static constexpr int kWatch[] = {EV_ORBIT_ENTER, EV_ORBIT_LEAVE};
         OutfitPlayerTeam({.name = 12, .slot1 = kHail, .slot2 = cartel::kDeviceEntry, .watch = kWatch});
-        Team* player = PlayerTeam();
-        PairWalk(GetTeam(cartel::kEnemyTeam), player, [this](Ship& escort, Ship* target) {
-            escort.SetLevel(cartel::kStartLevel);
-            escort.SetLevelAll(cartel::kEnemyLevels);
-            escort.SetOrder(target, ORDER_ATTACK);
-            escort.SetMenuItem(1, kHail);
-            OfferDevice(escort);
-        });
+        ArmEscorts(kHail, {}, true);
         if (Ship* qShip = FirstOf(kQShipTeam)) {
             qShip->SetName(13);
             qShip->SetLevel(cartel::kStartLevel);
@@ -254,22 +247,12 @@ public:
             qShip->SetMenuItem(1, kHail);
             OfferDevice(*qShip);
         }
-        if (Ship* planet = FirstOf(cartel::kPlanetTeam)) planet->SetName(14);
-        PairWalk(GetTeam(cartel::kPlanetTeam), player, [](Ship& planet, Ship* target) {
-            planet.SetOrder(target, ORDER_ATTACK);
-            planet.SetMenuItem(1, kScanPlanet);
-        });
+        OutfitPlanets(14, kScanPlanet, -1);
         Open();
     }
 
     // The support ships (and any later unit) get the escorts' orders and menus.
-    void OnUnitAdded(Ship* /*unit*/) override {
-        PairWalk(GetTeam(cartel::kEnemyTeam), PlayerTeam(), [this](Ship& escort, Ship* target) {
-            escort.SetOrder(target, ORDER_ATTACK);
-            escort.SetMenuItem(1, kHail);
-            OfferDevice(escort);
-        });
-    }
+    void OnUnitAdded(Ship* /*unit*/) override { ArmEscorts(kHail, {}, false); }
 
     void HandleEvent(const Event& event) override {
         if (OrbitOrProbe(event)) return;

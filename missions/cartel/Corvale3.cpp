@@ -147,6 +147,9 @@ constexpr UnitRow kUnits[] = {
     {.team = kVorgaths, .classCode = "K-F5", .marker = 10, .wave = 1, .difficulties = OnDifficulty(2)},
 };
 
+// Every Vorgath ship carries two of item 7 in the group store.
+constexpr Stock kEscortStores[] = {{STOCK_GROUP, 7, 2}};
+
 // The same nine relations as Corvale2's.
 constexpr cartel::Relation kRelations[] = {
     {kPlayer, kVorgaths, 6, 3}, {kVorgaths, kPlayer, 6, 3}, {kPlayer, kStarbaseTeam, 6, 3},
@@ -277,38 +280,19 @@ public:
     void ConfigureUnits() override {
         static constexpr int kWatch[] = {EV_ORBIT_ENTER, EV_ORBIT_LEAVE};
         OutfitPlayerTeam({.name = 15, .slot1 = kHailVorgath, .slot2 = cartel::kDeviceEntry, .watch = kWatch});
-        PairWalk(GetTeam(kVorgaths), PlayerTeam(), [this](Ship& escort, Ship* target) {
-            escort.SetLevel(cartel::kStartLevel);
-            escort.SetLevelAll(cartel::kEnemyLevels);
-            escort.SetStock(STOCK_GROUP, 7, 2);
-            escort.SetOrder(target, ORDER_ATTACK);
-            escort.SetMenuItem(1, kHailVorgath);
-            OfferDevice(escort);
-        });
+        ArmEscorts(kHailVorgath, kEscortStores, true);
         if (Ship* starbase = FirstOf(kStarbaseTeam)) {
             starbase->SetName(16);
             starbase->SetOrder(Flagship(), ORDER_ATTACK);
             starbase->SetMenuItem(1, kHailStarbase);
             OfferDevice(*starbase);
         }
-        if (Ship* planet = FirstOf(cartel::kPlanetTeam)) planet->SetName(17);
-        PairWalk(GetTeam(cartel::kPlanetTeam), PlayerTeam(), [](Ship& planet, Ship* target) {
-            planet.SetOrder(target, ORDER_ATTACK);
-            planet.SetMenuItem(1, kScanPlanet);
-            planet.SetMenuItem(2, kExitCampaign);
-        });
+        OutfitPlanets(17, kScanPlanet, kExitCampaign);
         Open();
     }
 
     // The reinforcements (and any later unit) are armed like the escorts.
-    void OnUnitAdded(Ship* /*unit*/) override {
-        PairWalk(GetTeam(kVorgaths), PlayerTeam(), [this](Ship& escort, Ship* target) {
-            escort.SetStock(STOCK_GROUP, 7, 2);
-            escort.SetOrder(target, ORDER_ATTACK);
-            escort.SetMenuItem(1, kHailVorgath);
-            OfferDevice(escort);
-        });
-    }
+    void OnUnitAdded(Ship* /*unit*/) override { ArmEscorts(kHailVorgath, kEscortStores, false); }
 
     void HandleEvent(const Event& event) override {
         if (OrbitOrProbe(event)) return;

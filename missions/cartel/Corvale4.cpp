@@ -209,13 +209,8 @@ public:
             creature.SetMenuItem(2, kSelfDestruct);
             creature.WatchEvents(EV_HIT);
         });
-        if (Ship* planet = FirstOf(cartel::kPlanetTeam)) planet->SetName(17);
-        PairWalk(GetTeam(cartel::kPlanetTeam), PlayerTeam(), [](Ship& planet, Ship* target) {
-            planet.SetOrder(target, ORDER_ATTACK);
-            planet.SetMenuItem(1, kHailPlanet);
-            planet.SetMenuItem(2, kExitCampaign);
-            planet.WatchEvents(EV_SCAN);
-        });
+        static constexpr int kPlanetWatch[] = {EV_SCAN};
+        OutfitPlanets(17, kHailPlanet, kExitCampaign, kPlanetWatch);
         Open();
     }
 
@@ -232,8 +227,7 @@ public:
                 Choose(*this, kMenu, event);
                 break;
             case EV_HIT:
-                // A hit the host reports without a unit of ours has no creature to answer it.
-                if (event.unit != nullptr) Feedback(*event.unit);
+                Feedback(*event.unit);
                 break;
             case EV_SCAN:
                 DeepScan(event, kScanOn, kScanOff, [this] { ScanStarted(); }, [this] { creatureInRange_ = false; });
@@ -273,8 +267,7 @@ protected:
     }
 
 private:
-    // A scan started near the planet or the creature gives the long texts
-    // at once.
+    // Switching the scan on near a body shows its long text straight away.
     void ScanStarted() {
         if (InScanRange(cartel::kPlanetTeam)) {
             battle.ShowMessage(kLongPlanetScan);
@@ -308,9 +301,9 @@ private:
     // the player's first ship when the creature was hit from within 8.
     void Feedback(Ship& creature) {
         creature.WatchEvents(EV_HIT);
-        feedback_ = ClampToInt(static_cast<long long>(TruncateToInt(creature.GetCondition())) * 3);
+        const int feedback = ClampToInt(static_cast<long long>(TruncateToInt(creature.GetCondition())) * 3);
         if (playerShip == nullptr || playerShip->RangeTo(&creature) < kFeedbackRange) {
-            if (Ship* flagship = Flagship()) flagship->SetAttribute(ATTR_DAMAGE, static_cast<float>(feedback_));
+            if (Ship* flagship = Flagship()) flagship->SetAttribute(ATTR_DAMAGE, static_cast<float>(feedback));
             battle.ShowMessage(kFeedback, MSG_ALARM);
         }
     }
@@ -320,7 +313,6 @@ private:
     bool creatureScanned_ = false;
     bool creatureInRange_ = false;
     bool monsterDead_ = false;
-    int feedback_ = 0;
 };
 
 }  // namespace
