@@ -29,7 +29,7 @@ MissionText kText{TextTable<56>({
         "raids. The weapon travels with a freighter convoy, and the Tarvanis are not fools: the convoy is "
         "guarded by Q-ships, freighters that carry fighters and hidden guns. Somewhere in that convoy one of "
         "the Q-ships carries the Gatling Phaser in its hold.\n\n"
-        "The cartel has taken a lease on an isolated sector of Tarvani space through a shell company, so that "
+        "Through a shell company the cartel has leased a quiet corner of Tarvani territory, so that "
         "the Deduder can wait there legally and unseen. The convoy must pass through it. Your orders are "
         "simple: find the convoy, cripple its escorts, and capture the Q-ship that carries the Gatling Phaser. "
         "A destroyed Q-ship is worth nothing to us; it must be taken intact.\n\n"

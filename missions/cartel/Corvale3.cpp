@@ -22,7 +22,7 @@ MissionText kText{TextTable<65>({
         "The Gatling Phaser brought the cartel a fortune, and your share bought the Deduder a set of F-torpedo "
         "launchers that no Tarvani patrol will forget. But the real prize was the strange machine from the "
         "wreck. Your engineers have finally worked out what it is: a Globarin Imploder, a weapon of the ancient "
-        "race that once ruled this part of space. It takes two days to charge, and once charged it can crush "
+        "race that once ruled this region. It takes two days to charge, and once charged it can crush "
         "any ship or base at close range. One shot per engagement, no more.\n\n"
         "You know exactly where to test it. Years ago a Vorgath admiral had your sister's freighter destroyed "
         "for sport, and nobody ever answered for it. That admiral now commands a starbase on the Vorgath "
