@@ -2,10 +2,10 @@
 
 #include "Saturate.h"
 
-BattleState::BattleState(MissionText& text, MapReader& map, Ship*& playerShip) {
+BattleState::BattleState(MissionText& text, MapReader& map, UnitObserver& observer) {
     context_.text = &text;
     context_.map = &map;
-    context_.playerShip = &playerShip;
+    context_.observer = &observer;
     for (int& race : races_) race = NO_RACE;
 }
 
@@ -53,6 +53,13 @@ void BattleState::SetRelation(int a, int b, int relation, int relation2, float f
     if (!ValidTeam(a) || !ValidTeam(b)) return;
     GetTeam(a)->SetRelation(b, relation, relation2, factor);
     if (bothWays) GetTeam(b)->SetRelation(a, relation, relation2, factor);
+}
+
+void BattleState::SetRelations(std::span<const Relation> relations, int playerTeam, Direction direction) {
+    for (const Relation& r : relations) {
+        SetRelation(r.a == kPlayer ? playerTeam : r.a, r.b == kPlayer ? playerTeam : r.b, r.stance.relation,
+                    r.stance.second, 1.0f, direction == Direction::BothWays);
+    }
 }
 
 int BattleState::GetRelation(int a, int b) const {

@@ -1,18 +1,28 @@
-// BattleState: the teams, races and relations of one battle, its outcome,
-// the standard end test and scoring, and the battle-wide requests.
+// BattleState: the teams, races and relations of one battle, the standard
+// end test and scoring, and the battle-wide requests.
 #pragma once
 
 #include <memory>
+#include <span>
 
-#include "Outcome.h"
+#include "Beats.h"
 #include "Team.h"
+
+// One relation a mission sets at the start: team a towards team b (kPlayer
+// for the player's team), with factor 1.0.
+struct Relation {
+    int a;
+    int b;
+    Stance stance;
+};
+enum class Direction { OneWay, BothWays };
 
 class BattleState {
 public:
     // The texts requests carry, the map reader for by-cell markers, and
-    // the slot Ship::TakeCommand fills; the host's callbacks come with
+    // who hears that a unit took command; the host's callbacks come with
     // Connect.
-    BattleState(MissionText& text, MapReader& map, Ship*& playerShip);
+    BattleState(MissionText& text, MapReader& map, UnitObserver& observer);
     void Connect(const HostLink& host) { context_.host = &host; }
 
     // The team of that index, created on first use with the race set for
@@ -28,12 +38,9 @@ public:
 
     // Relations. Indexes outside 0..19 change and send nothing.
     void SetRelation(int a, int b, int relation, int relation2, float factor, bool bothWays);
+    // A table of relations, each with factor 1.0, in table order.
+    void SetRelations(std::span<const Relation> relations, int playerTeam, Direction direction);
     int GetRelation(int a, int b) const;
-
-    // Prestige and end texts, kept by the outcome.
-    void SetPrestige(int p0, int p1, int p2, int p3, int p4) { outcome.SetPrestige(p0, p1, p2, p3, p4); }
-    int GetPrestige(int level) const { return outcome.GetPrestige(level); }
-    void AddEndMessage(int textIndex) { outcome.AddEndMessage(textIndex); }
 
     // Battle-wide requests.
     void ShowMessage(int textIndex, int kind = MSG_SHORT, const Ship* unit = nullptr);
@@ -50,8 +57,6 @@ public:
     int CheckOutcome(int playerTeam, const Ship* playerShip, int enemyTeam);
     // Level 0..4 for the ratio value / base.
     static int RatioLevel(int value, int base);
-
-    Outcome outcome;
 
 private:
     tString* Text(int index) { return context_.text != nullptr ? &(*context_.text)[index] : nullptr; }

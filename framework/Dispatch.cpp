@@ -1,6 +1,6 @@
-// Event dispatch: one host event becomes the framework's bookkeeping, one
-// call of the mission's HandleEvent, and the result flags for the host.
-#include "MissionScript.h"
+#include "Dispatch.h"
+
+#include "MissionHooks.h"
 
 namespace {
 // Codes whose hook argument is value1 rather than the unit field.
@@ -27,9 +27,9 @@ bool OneBit(int code) {
 }
 }  // namespace
 
-int MissionScript::Dispatch(const HostEvent& event) {
-    MissionHooks& mission = Mission();
+int DispatchEvent(MissionHooks& mission, const HostEvent& event) {
     BattleState& battle = mission.battle;
+    Outcome& outcome = mission.outcome_;
     const int code = event.code;
     if (!OneBit(code)) return 0;
 
@@ -49,8 +49,8 @@ int MissionScript::Dispatch(const HostEvent& event) {
     switch (code) {
         case EV_DESTROYED:
             unit->SetStatus(DESTROYED, true);
-            unit->RemoveMenuItem(1);
-            unit->RemoveMenuItem(2);
+            unit->RemoveMenuItem(MENU_SLOT_1);
+            unit->RemoveMenuItem(MENU_SLOT_2);
             break;
         case EV_CAPTURED:
             unit->SetStatus(CAPTURED, event.value1 != unit->GetHomeTeam());
@@ -62,7 +62,7 @@ int MissionScript::Dispatch(const HostEvent& event) {
             mission.scanState = static_cast<std::uint8_t>(event.value1 & 0xFF);
             break;
         case EV_PLAYER_SHIP:
-            mission.playerShip = battle.FindShip(event.value1);
+            mission.playerShip_ = battle.FindShip(event.value1);
             break;
         case EV_TEAM_LEFT:
             battle.GetTeam(static_cast<int>(event.unit))->SetLeft(true);
@@ -77,7 +77,7 @@ int MissionScript::Dispatch(const HostEvent& event) {
 
     // After the end only kills still reach the mission.
     int result = 0;
-    if (!battle.outcome.Ended() || code == EV_DESTROYED) {
+    if (!outcome.Ended() || code == EV_DESTROYED) {
         const Event seen{code,          unit,         ArgumentIsValue1(code) ? event.value1 : static_cast<int>(event.unit),
                          event.value1,  event.value2, event.value3,
                          event.value4};
@@ -95,7 +95,7 @@ int MissionScript::Dispatch(const HostEvent& event) {
         if (!playerLeft) return 0;
         result = RESULT_PLAYER_LEFT;
     }
-    result = battle.outcome.Settle(
+    result = outcome.Settle(
         result, playerLeft, [&] { return mission.RateOutcome(); }, [&](int level) { mission.ApplyOutcome(level); });
     battle.Mark(0, 0, 0);
     return result;

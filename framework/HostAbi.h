@@ -129,6 +129,10 @@ inline constexpr int DEFAULT_EVENT_MASK = EV_DESTROYED | EV_CAPTURED | EV_DISABL
 // Team field of an event that is about no unit (timers, teams leaving).
 inline constexpr int NO_UNIT_TEAM = 20;
 
+// The timer every mission's story or taunt cycle runs on (EV_TIMER's unit
+// field, REQ_SET_TIMER's `second`).
+inline constexpr int STORY_TIMER = 13;
+
 // ---------------------------------------------------------------------------
 // Message kinds (third argument of the message callback).
 
@@ -169,6 +173,8 @@ inline constexpr int COMMAND_PLAYER = -1;     // REQ_TAKE_COMMAND `first`; meani
 inline constexpr int LEVEL_UNIT = 0;          // REQ_SET_LEVEL `first`: the unit's level
 inline constexpr int LEVEL_ALL = -1;          // REQ_SET_LEVEL `first`: every level of the unit
 inline constexpr int MENU_REMOVE = -1;        // REQ_MENU_ITEM `first`: take the slot's entry away
+inline constexpr int MENU_SLOT_1 = 1;         // REQ_MENU_ITEM `second`: each unit offers two entries,
+inline constexpr int MENU_SLOT_2 = 2;         //   in slots 1 and 2
 inline constexpr int OFFICER_NAME = 6;        // REQ_OFFICER `second`: name the officer (`text`)
 inline constexpr int OFFICER_SLOTS = 6;       // REQ_OFFICER `first`: slots 0..5
 inline constexpr int MARK_UNIT = 1;           // REQ_MARK `first` of the unit form

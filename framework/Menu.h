@@ -1,65 +1,72 @@
 // Comm menus: what choosing an entry does, as data. A chosen entry arrives
-// as EV_MENU with the entry's label (its text index); the table says what
-// follows, in beats played for the unit the entry is on.
+// as EV_MENU with the entry's label (its text index); the framework finds
+// the entry in the mission's menu and plays its beats for the unit the
+// entry is on.
 //
 //   constexpr MenuEntry kMenu[] = {
-//       {3, {Show(5), Sound(351)}},   // "Hail Them"
-//       {4, {Show(6), Sound(313)}},   // "Self Destruct"
+//       {.label = 3, .then = {Show(5), Sound(351)}},                     // "Hail Them"
+//       {.label = 22, .when = Within(7, 30),                               // "Scan Planet "
+//        .then = {Show(35), Sound(357)}, .otherwise = {Sound(127), Show(37), Offer(1, 22)}},
+//       {.label = 21, .once = true, .used = {Show(34)},                    // "Use Imploder"
+//        .first = {Offer(1, 18), Offer(2, 20)}, .when = Near(kThisUnit, 25),
+//        .then = {Destroy(), Show(33), Sound(368)}, .otherwise = {Offer(2, 21), Show(32), Sound(127)}},
 //   };
-//   case EV_MENU: Choose(*this, kMenu, event); break;
 //
-// Entries that depend on the range to a unit (scans, transporters,
-// devices) are Gated: one list of beats within the range, another beyond
-// it. A OneShot device works once; an out-of-range try leaves it unused.
+// An entry plays, in this order:
+// - a one-shot device (`once`) that is used up: `used`, and nothing else;
+// - `first`, before anything is measured (a device is then spent);
+// - `then` when `when` holds (always, without a condition), else
+//   `otherwise`; a device whose `when` failed stays unused.
+// A device aimed at the chosen unit (`when` measured to kThisUnit) does
+// nothing at all when the event names no unit: it would be spent on
+// nothing.
 #pragma once
 
-#include <span>
-
-#include "MissionHooks.h"
+#include "Beats.h"
 
 struct MenuEntry {
     int label;
-    Beats beats;
+    bool once = false;  // a one-shot device: used up by `then`
+    Beats used = {};    // a device chosen again after it was used up
+    Beats first = {};
+    Cond when = {};
+    Beats then = {};
+    Beats otherwise = {};
 };
 
-// The unit a range is measured to: the first unit of a team, or the unit
-// the chosen entry is on.
-inline constexpr int kChosenUnit = -1;
+// The range-gated pair of a planet: a scan from within `scanRange`, which
+// then offers the transporter, and the transporter from within
+// `beamRange`. Out of range, each offers itself again. The mission gives
+// what each branch shows and plays; the offers are added here:
+//
+//   constexpr ScanAndBeam kPlanet{...};
+//   constexpr MenuEntry kMenu[] = {..., kPlanet.Scan(), kPlanet.Beam()};
+struct ScanAndBeam {
+    int planet;        // the team whose first unit is measured
+    int scanLabel;
+    int scanSlot = 1;
+    int scanRange = 30;
+    Beats scanned = {};     // within range; then the transporter is offered
+    Beats scanTooFar = {};  // beyond it; then the scan is offered again
+    int beamLabel;
+    int beamSlot = 2;
+    int beamRange = 5;
+    Beats beamed = {};      // within range
+    Beats beamTooFar = {};  // beyond it; then the transporter is offered again
 
-// The range from the player's ship to a unit, against a limit that the
-// description counts as within (`inclusive`) or not. A range the host
-// cannot measure (no unit) is 0.0, within any limit.
-struct RangeLimit {
-    float limit = 0.0f;
-    bool inclusive = true;
-
-    bool Holds(float range) const { return inclusive ? range <= limit : range < limit; }
+    // The two entries, for the mission's menu table.
+    constexpr MenuEntry Scan() const {
+        using namespace beats;
+        Beats found = scanned;
+        found.Then(Offer(beamSlot, beamLabel));
+        Beats refused = scanTooFar;
+        refused.Then(Offer(scanSlot, scanLabel));
+        return {.label = scanLabel, .when = Within(planet, scanRange), .then = found, .otherwise = refused};
+    }
+    constexpr MenuEntry Beam() const {
+        using namespace beats;
+        Beats refused = beamTooFar;
+        refused.Then(Offer(beamSlot, beamLabel));
+        return {.label = beamLabel, .when = Within(planet, beamRange), .then = beamed, .otherwise = refused};
+    }
 };
-
-struct Gated {
-    int label;
-    int target;  // a team (its first unit), or kChosenUnit
-    RangeLimit range;
-    Beats within;
-    Beats beyond;
-};
-
-struct OneShot {
-    int label;
-    int target;  // a team (its first unit), or kChosenUnit
-    RangeLimit range;
-    Beats fired;   // within range: the device is used up
-    Beats used;    // chosen again after it was used
-    Beats beyond;  // out of range: nothing happens, the device stays unused
-};
-
-// Each plays the entry of the event's label and returns true, or returns
-// false when the table has no such label.
-bool Choose(MissionHooks& mission, std::span<const MenuEntry> menu, const Event& event);
-bool Choose(MissionHooks& mission, std::span<const Gated> menu, const Event& event);
-// `used` is the device's flag in the mission's state. A device aimed at the
-// chosen unit stays unused when the event names no unit.
-bool Use(MissionHooks& mission, const OneShot& device, bool& used, const Event& event);
-
-// The range from the player's ship to the target (0.0 when either is missing).
-float RangeToTarget(MissionHooks& mission, int target, Ship* chosen);

@@ -1,5 +1,8 @@
 #include "MissionScript.h"
 
+#include "Dispatch.h"
+#include "Setup.h"
+
 namespace {
 MissionScript script;
 
@@ -46,14 +49,14 @@ tString* MissionScript::GetBriefing() {
 }
 
 int MissionScript::GetEndMessageCount() {
-    return Guard([&] { return Mission().battle.outcome.GetEndMessageCount(); }, 0);
+    return Guard([&] { return Mission().GetOutcome().GetEndMessageCount(); }, 0);
 }
 
 tString* MissionScript::GetEndMessage(int i) {
     return Guard(
         [&] {
             MissionHooks& mission = Mission();
-            return &mission.Text()[mission.battle.outcome.GetEndMessage(i)];
+            return &mission.Text()[mission.GetOutcome().GetEndMessage(i)];
         },
         static_cast<tString*>(nullptr));
 }
@@ -61,7 +64,7 @@ tString* MissionScript::GetEndMessage(int i) {
 int MissionScript::GetScore(int i) {
     return Guard(
         [&] {
-            const Outcome& outcome = Mission().battle.outcome;
+            const Outcome& outcome = Mission().GetOutcome();
             if (i >= 0 && i < OUTCOME_LEVELS) return outcome.GetPrestige(i);
             return i == OUTCOME_LEVELS ? outcome.Level() : 0;
         },
@@ -93,14 +96,14 @@ void MissionScript::SetRandomFn(RandomFn fn) { host_.randomFn = fn; }
 
 void MissionScript::Initialize(MissionSetup* setup) {
     if (setup == nullptr) return;
-    Guard([&] { InitializeBattle(*setup); });
+    Guard([&] { briefingIndex = InitializeBattle(Mission(), host_, *setup); });
 }
 
 bool MissionScript::OnUnitCreated(int team, int unitId, HostHandle handle) {
-    return Guard([&] { return BindUnit(team, unitId, handle); }, setupDone);
+    return Guard([&] { return setupDone = BindUnit(Mission(), team, unitId, handle, setupDone); }, setupDone);
 }
 
 int MissionScript::OnEvent(HostEvent* event) {
     if (event == nullptr) return 0;
-    return Guard([&] { return Dispatch(*event); }, 0);
+    return Guard([&] { return DispatchEvent(Mission(), *event); }, 0);
 }

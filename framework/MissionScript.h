@@ -1,7 +1,9 @@
-// MissionScript: the one static script object ScriptEntry hands the host.
-// It turns the host's seventeen operations into the framework's battle
-// state, map reader and the mission's hooks. No exception leaves an
-// operation: one that meets an exception answers its neutral value.
+// MissionScript: the one static script object ScriptEntry hands the host,
+// the adapter of the host's seventeen operations. Setup (Setup.h) and
+// event dispatch (Dispatch.h) do the work of Initialize, OnUnitCreated and
+// OnEvent; the other operations read the mission's texts, map, outcome and
+// relations. No exception leaves an operation: one that meets an
+// exception answers its neutral value.
 #pragma once
 
 #include "HostLink.h"
@@ -34,11 +36,6 @@ public:
     MissionHooks& Mission();
 
 private:
-    void InitializeBattle(MissionSetup& setup);
-    void PlaceSetupUnits(MissionHooks& mission, MissionSetup& setup);
-    bool BindUnit(int team, int unitId, HostHandle handle);
-    int Dispatch(const HostEvent& event);
-
     HostLink host_;
 };
 

@@ -1,11 +1,10 @@
 #include "Outcome.h"
 
-void Outcome::SetPrestige(int p0, int p1, int p2, int p3, int p4) {
-    prestige_[0] = p0;
-    prestige_[1] = p1;
-    prestige_[2] = p2;
-    prestige_[3] = p3;
-    prestige_[4] = p4;
+#include "Saturate.h"
+
+void Outcome::SetPrestige(const PrestigeRow& row, int bonus) {
+    for (int level = 0; level < OUTCOME_LEVELS; ++level)
+        prestige_[level] = level < 3 ? SaturatingAdd(row.level[level], bonus) : row.level[level];
 }
 
 int Outcome::GetPrestige(int level) const { return (level >= 0 && level < OUTCOME_LEVELS) ? prestige_[level] : 0; }

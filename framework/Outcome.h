@@ -5,10 +5,18 @@
 
 #include "HostAbi.h"
 
+// Prestige for outcome levels 0..4. The missions' bonus (kills, captures)
+// counts for the three best levels only: bonus + 150, bonus + 80,
+// bonus + 20, 0, -5.
+struct PrestigeRow {
+    int level[OUTCOME_LEVELS];
+};
+
 class Outcome {
 public:
-    // Prestige for outcome levels 0..4, as the mission set it last.
-    void SetPrestige(int p0, int p1, int p2, int p3, int p4);
+    // Prestige for outcome levels 0..4, as the mission set it last; the
+    // bonus is added to the three best (saturating).
+    void SetPrestige(const PrestigeRow& row, int bonus = 0);
     int GetPrestige(int level) const;  // 0 outside 0..4
 
     // The end-of-mission texts, as text indexes; an eleventh is dropped.
@@ -23,6 +31,10 @@ public:
 
     bool Ended() const { return ended_; }
     int LastResult() const { return lastResult_; }
+    // Whether a rating ever gave level 0 or 1: the battle was won. A level
+    // 4 the framework applies itself (the player's team left) rates
+    // nothing, so it does not take a won battle back.
+    bool Won() const { return won_; }
 
     // One event's non-zero result, as the host will hear it. The first
     // result ends the battle; once ended, only a player-side result right
@@ -45,6 +57,7 @@ public:
                 level_ = 4;
             } else {
                 level_ = rate();
+                if (level_ == 0 || level_ == 1) won_ = true;
                 if ((result & ~RESULT_TOP_BITS) == RESULT_PLAYER_DISABLED && level_ <= 1)
                     result = (result & RESULT_TOP_BITS) | RESULT_OPPONENT_OTHER;
             }
@@ -62,4 +75,5 @@ private:
     int level_ = 0;
     bool ended_ = false;
     int lastResult_ = 0;
+    bool won_ = false;
 };

@@ -8,18 +8,14 @@ int LevelOf(int count, std::span<const CountLevel> table, int otherwise) {
     return otherwise;
 }
 
-void SetPrestige(BattleState& battle, const PrestigeRow& row, int bonus) {
-    battle.SetPrestige(row.level[0] + bonus, row.level[1] + bonus, row.level[2] + bonus, row.level[3], row.level[4]);
-}
-
-int Chain::Choose(bool wonFlag, bool exitFlag) const {
+int Chain::Next(bool wonFlag, bool exitFlag) const {
     if (wonFlag || (exit < 0 && replay < 0)) return won;
     if (exitFlag && exit >= 0) return exit;
     return replay >= 0 ? replay : won;
 }
 
 void Chain::Name(BattleState& battle, bool wonFlag, bool exitFlag) const {
-    battle.SetNextScript(Choose(wonFlag, exitFlag));
+    battle.SetNextScript(Next(wonFlag, exitFlag));
 }
 
 int LossRatioLevel(const Team* side, const Team* opponent) {

@@ -1,5 +1,5 @@
-// Outcome tables: the level a count earns, prestige rows with the
-// mission's bonus, the campaign chain, and the rating by losses.
+// Outcome tables: the level a count earns, the campaign chain, and the
+// rating by losses. (Prestige rows are in Outcome.h.)
 #pragma once
 
 #include <climits>
@@ -17,14 +17,6 @@ inline constexpr int kNoLimit = INT_MAX;
 // The level of the first row that holds the count, else `otherwise`.
 int LevelOf(int count, std::span<const CountLevel> table, int otherwise);
 
-// Prestige for outcome levels 0..4. The missions' bonus (kills, captures)
-// counts for the three best levels only: bonus + 150, bonus + 80,
-// bonus + 20, 0, -5.
-struct PrestigeRow {
-    int level[OUTCOME_LEVELS];
-};
-void SetPrestige(BattleState& battle, const PrestigeRow& row, int bonus = 0);
-
 // The next script a mission names after its battle (OnFinish), by text
 // index: a campaign mission names `won` after a win, else `exit` when the
 // player chose to leave, else `replay`, itself, to be played again. A
@@ -34,7 +26,8 @@ struct Chain {
     int exit = -1;
     int replay = -1;
 
-    int Choose(bool wonFlag, bool exitFlag) const;
+    // The text index of the next script.
+    int Next(bool wonFlag, bool exitFlag) const;
     void Name(BattleState& battle, bool wonFlag = true, bool exitFlag = false) const;
 };
 

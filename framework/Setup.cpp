@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "MissionScript.h"
+#include "MissionHooks.h"
 #include "Saturate.h"
 
 namespace {
@@ -56,16 +56,18 @@ int PickWeighted(const HostLink& host, const std::int32_t* list, int space) {
     return (position >= 0 && position < n) ? list[position] : list[0];
 }
 
-void MissionScript::InitializeBattle(MissionSetup& setup) {
-    MissionHooks& mission = Mission();
+namespace {
+void PlaceSetupUnits(MissionHooks& mission, MissionSetup& setup);
+}  // namespace
 
+int InitializeBattle(MissionHooks& mission, const HostLink& host, MissionSetup& setup) {
     MissionSettings settings{};
     mission.FillSettings(settings);
 
     mission.playerTeam = setup.playerTeam;
-    setup.pick1 = PickFromList(host_, setup.list1, SETUP_LIST1_SPACE, SETUP_LIST1_MASK);
-    setup.pick2 = PickFromList(host_, setup.list2, SETUP_LIST2_SPACE, settings.list2Mask);
-    setup.pick3 = PickWeighted(host_, setup.list3, SETUP_LIST3_SPACE);
+    setup.pick1 = PickFromList(host, setup.list1, SETUP_LIST1_SPACE, SETUP_LIST1_MASK);
+    setup.pick2 = PickFromList(host, setup.list2, SETUP_LIST2_SPACE, settings.list2Mask);
+    setup.pick3 = PickWeighted(host, setup.list3, SETUP_LIST3_SPACE);
     setup.title = settings.title;
     setup.settings128 = settings.field128;
 
@@ -78,13 +80,14 @@ void MissionScript::InitializeBattle(MissionSetup& setup) {
     map.Choose(mapIndex);
     map.Rewind();
 
-    mission.battle.outcome.Begin();
+    mission.outcome_.Begin();
     PlaceSetupUnits(mission, setup);
     mission.CreateUnits(0);
-    briefingIndex = mission.GetBriefingIndex();
+    return mission.GetBriefingIndex();
 }
 
-void MissionScript::PlaceSetupUnits(MissionHooks& mission, MissionSetup& setup) {
+namespace {
+void PlaceSetupUnits(MissionHooks& mission, MissionSetup& setup) {
     Team* team = mission.PlayerTeam();
 
     int k = 1;
@@ -124,8 +127,9 @@ void MissionScript::PlaceSetupUnits(MissionHooks& mission, MissionSetup& setup) 
     }
 }
 
-bool MissionScript::BindUnit(int teamIndex, int unitId, HostHandle handle) {
-    MissionHooks& mission = Mission();
+}  // namespace
+
+bool BindUnit(MissionHooks& mission, int teamIndex, int unitId, HostHandle handle, bool setupDone) {
     Team* team = mission.battle.GetTeam(teamIndex);
     if (team == nullptr) return setupDone;
 
@@ -140,9 +144,9 @@ bool MissionScript::BindUnit(int teamIndex, int unitId, HostHandle handle) {
     ship->SetEventMask(DEFAULT_EVENT_MASK);
 
     if (setupDone) {
-        mission.OnUnitAdded(ship);
+        mission.AddUnit(ship);
     } else if (mission.battle.AllRegistered()) {
-        mission.ConfigureUnits();
+        mission.Configure();
         setupDone = true;
     }
     return setupDone;

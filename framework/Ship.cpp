@@ -14,10 +14,6 @@ Ship::Ship(const UnitSpec& creation, int team, int race, UnitContext& context)
       pointValue_(creation.points),
       unitId_(creation.unitId) {}
 
-bool Ship::IsActive() const {
-    return !HasStatus(CAPTURED | DISABLED | DESTROYED) && !context_.TeamLeft(team_);
-}
-
 HostRequest Ship::UnitRequest(int code) const {
     HostRequest request;
     request.code = code;
@@ -47,7 +43,7 @@ void Ship::TakeCommand() {
     HostRequest request = UnitRequest(REQ_TAKE_COMMAND);
     request.first = COMMAND_PLAYER;
     context_.Request(request);
-    if (context_.playerShip != nullptr) *context_.playerShip = this;
+    if (context_.observer != nullptr) context_.observer->Commanded(*this);
 }
 
 void Ship::SetLevel(int level) {

@@ -14,20 +14,26 @@ inline constexpr int DESTROYED = 16;
 
 class Ship;
 
+// Who hears what a unit reports back: the unit the player commands now.
+class UnitObserver {
+public:
+    virtual void Commanded(Ship& ship) = 0;
+
+protected:
+    ~UnitObserver() = default;
+};
+
 // What every team and unit of one battle shares, handed to each when it is
 // built: the host's callbacks, the mission's texts (requests carry them),
-// the map reader (cells of by-cell markers), the slot of the player's
-// ship (set by Ship::TakeCommand) and which teams have left the battle.
-// The battle owns it; it outlives every team and unit.
+// the map reader (cells of by-cell markers) and who hears what units
+// report. The battle owns it; it outlives every team and unit.
 struct UnitContext {
     const HostLink* host = nullptr;
     MissionText* text = nullptr;
     MapReader* map = nullptr;
-    Ship** playerShip = nullptr;
-    bool teamLeft[TEAM_COUNT] = {};
+    UnitObserver* observer = nullptr;
 
     bool Request(HostRequest& request) const { return host != nullptr && host->Request(request); }
-    bool TeamLeft(int team) const { return team >= 0 && team < TEAM_COUNT && teamLeft[team]; }
 };
 
 class Ship {
@@ -49,8 +55,9 @@ public:
     int GetRow() const { return row_; }
     bool HasStatus(int bits) const { return (status_ & bits) != 0; }
     void SetStatus(int bits, bool on) { status_ = on ? (status_ | bits) : (status_ & ~bits); }
-    // Not captured, disabled or destroyed, and its team is still in the battle.
-    bool IsActive() const;
+    // Not captured, disabled or destroyed. (A team that left the battle
+    // has no active unit: Team::CountActive.)
+    bool IsActive() const { return !HasStatus(CAPTURED | DISABLED | DESTROYED); }
 
     // A number of the mission's own, to find the unit by what it is rather
     // than by its place in a team (0: none).
@@ -63,7 +70,7 @@ public:
     // Requests about this unit.
     void SetOrder(const Ship* target, int order);  // nothing when target is null
     void Withdraw(int first, int second);          // then DISABLED
-    void TakeCommand();                            // then the player's ship
+    void TakeCommand();                            // then reported to the observer
     void SetLevel(int level);
     void SetLevelAll(int level);
     void SetEventMask(int mask);

@@ -1,49 +1,43 @@
 // Story: a mission's timed messages, one list of beats per step. Each
-// firing of the story's timer plays the current step (its texts, sounds,
-// the timer restarted, the mission's own actions) and moves to the next
-// step, or to the one its GoTo names; Stay() repeats the step. A step past
-// the end of the list does nothing and starts no timer: the story falls
-// silent.
+// firing of the story's timer (13) plays the current step (its texts,
+// sounds, the timer restarted, waves, the mission's own actions) and
+// moves to the next step, or to the one a GoTo names; Stay() repeats the
+// step, so a Stay() behind a condition makes a step that waits for it. A
+// step past the end of the list does nothing and starts no timer: the
+// story falls silent.
 //
-//   constexpr Beats kTaunts[] = {
-//       {Show(19), Timer(24)},
+//   constexpr Beats kStory[] = {
+//       {ShowNth(4, kDifficulty, 3, MSG_NOTICE), Show(9), Timer(30), Sound(369)},
 //       ...
-//       {Show(28), Timer(48), Stay()},  // repeats for ever
+//       {If(AllSet(kQuaveli, kTruce, kZibbor)), Show(140), Sound(369), Else(), Sound(369), Show(86), Stay(), EndIf(), Timer(60)},
 //   };
+//
+// The taunt cycle many missions share is built by TauntCycle: a first
+// pass over all its steps, then a loop from one of them.
 #pragma once
 
-#include <span>
+#include <array>
+#include <cstddef>
 
 #include "Beats.h"
 
-class MissionHooks;
-class Ship;
+struct TauntCycle {
+    int firstText;      // step n shows firstText + n
+    int kind = MSG_SHORT;
+    int shortSteps;     // the first steps restart the timer with `shortTimer`
+    int shortTimer = 24;
+    int longTimer = 48; // the others with `longTimer`
+    int loopFrom;       // after the last step the story goes on here (the last step itself: it repeats)
 
-struct Event;
-
-class Story {
-public:
-    // The steps, and the timer whose firings the story answers (Hears).
-    explicit Story(std::span<const Beats> steps, int timer = kStoryTimer) : steps_(steps), timer_(timer) {}
-
-    // True for a firing of the story's own timer: a mission with several
-    // timers keys each story by its timer number.
-    bool Hears(const Event& event) const;
-
-    int Step() const { return step_; }
-    // Moves the story; called during a step (by the mission's own action),
-    // it decides where the story goes on.
-    void GoTo(int step) {
-        step_ = step;
-        moved_ = true;
+    template <std::size_t N>
+    constexpr std::array<Beats, N> Steps() const {
+        using namespace beats;
+        std::array<Beats, N> steps{};
+        for (std::size_t i = 0; i < N; ++i) {
+            const int step = static_cast<int>(i);
+            steps[i] = {Show(firstText + step, kind), Timer(step < shortSteps ? shortTimer : longTimer)};
+        }
+        steps[N - 1].Then(loopFrom == static_cast<int>(N) - 1 ? Stay() : GoTo(loopFrom));
+        return steps;
     }
-
-    // Plays the current step; false when the story is past its end.
-    bool Fire(MissionHooks& mission, Ship* unit = nullptr);
-
-private:
-    std::span<const Beats> steps_;
-    int timer_;
-    int step_ = 0;
-    bool moved_ = false;
 };

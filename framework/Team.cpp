@@ -5,7 +5,7 @@
 Team::Team(int index, int race, UnitContext& context)
     : context_(context), index_(index), race_(race), nextUnitId_(index * kTeamIdSpan + 1) {
     if (index_ >= 0 && index_ < TEAM_COUNT) relation_[index_] = 1;
-    for (float& f : scoreZariru_) f = 1.0f;
+    for (float& f : scoreFactor_) f = 1.0f;
 }
 
 Team::~Team() {
@@ -163,6 +163,7 @@ Ship* Team::FindByTag(int tag) const {
 
 int Team::CountActive() const {
     if (ships_.empty()) return -1;
+    if (left_) return 0;
     int n = 0;
     for (const Ship* ship : ships_)
         if (ship->IsActive()) ++n;
@@ -193,7 +194,7 @@ void Team::SetRelation(int b, int relation, int relation2, float factor) {
     if (b < 0 || b >= TEAM_COUNT) return;
     relation_[b] = relation;
     relation2_[b] = relation2;
-    scoreZariru_[b] = factor;
+    scoreFactor_[b] = factor;
     HostRequest request;
     request.code = REQ_SET_RELATION;
     request.first = relation;
@@ -206,7 +207,7 @@ void Team::SetRelation(int b, int relation, int relation2, float factor) {
 
 int Team::GetRelation(int b) const { return (b < 0 || b >= TEAM_COUNT) ? 0 : relation_[b]; }
 int Team::GetRelation2(int b) const { return (b < 0 || b >= TEAM_COUNT) ? 0 : relation2_[b]; }
-float Team::GetScoreZariru(int b) const { return (b < 0 || b >= TEAM_COUNT) ? 0.0f : scoreZariru_[b]; }
+float Team::GetScoreFactor(int b) const { return (b < 0 || b >= TEAM_COUNT) ? 0.0f : scoreFactor_[b]; }
 
 int Team::Status() const {
     if (HasLeft()) return TEAM_LEFT;
@@ -221,7 +222,7 @@ int Team::Status() const {
 
 int Team::Score(const Team* viewer) const {
     if (viewer == nullptr || viewer->HasLeft()) return 0;
-    const float f = viewer->GetScoreZariru(index_);
+    const float f = viewer->GetScoreFactor(index_);
     if (HasLeft()) return TruncateToInt(static_cast<float>(totalValue_) * f);
     int sum = 0;
     for (const Ship* ship : ships_)

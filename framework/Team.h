@@ -64,19 +64,20 @@ public:
     Ship* FindByUnitId(int unitId) const;
     Ship* FindByHandle(HostHandle handle) const;
     Ship* FindByTag(int tag) const;
-    int CountActive() const;  // -1 for a team without any ship
+    int CountActive() const;  // -1 for a team without any ship, 0 once it left
     bool AllRegistered() const;
     int GetTotalValue() const { return totalValue_; }
     int HighestHostId() const;
     float AverageCondition() const;
-    bool HasLeft() const { return context_.TeamLeft(index_); }
-    void SetLeft(bool left) { context_.teamLeft[index_] = left; }
+    bool HasLeft() const { return left_; }
+    void SetLeft(bool left) { left_ = left; }
 
     // Relations this team holds towards team b.
     void SetRelation(int b, int relation, int relation2, float factor);
     int GetRelation(int b) const;
     int GetRelation2(int b) const;
-    float GetScoreZariru(int b) const;
+    // The factor by which this team's view of team b's losses is scaled.
+    float GetScoreFactor(int b) const;
 
     // TEAM_LEFT, TEAM_DISABLED, TEAM_CAPTURED or TEAM_BEATEN.
     int Status() const;
@@ -93,7 +94,8 @@ private:
     int totalValue_ = 0;
     int relation_[TEAM_COUNT] = {};
     int relation2_[TEAM_COUNT] = {};
-    float scoreZariru_[TEAM_COUNT];
+    float scoreFactor_[TEAM_COUNT];
+    bool left_ = false;
 };
 
 // A creation record with nothing filled in: no class, no group, not a

@@ -1,5 +1,7 @@
 #include "Units.h"
 
+#include "MissionHooks.h"
+
 namespace {
 bool CreatedAt(const UnitRow& row, int difficulty) {
     if (row.difficulties == kAnyDifficulty) return true;
@@ -10,10 +12,29 @@ bool CreatedAt(const UnitRow& row, int difficulty) {
 void CreateRows(MissionHooks& mission, std::span<const UnitRow> rows, int wave, int difficulty) {
     for (const UnitRow& row : rows) {
         if (row.wave != wave || !CreatedAt(row, difficulty)) continue;
-        Team* team = mission.GetTeam(row.team == kPlayer ? mission.playerTeam : row.team);
+        if (row.group != nullptr) {
+            Buy(mission, row.team, *row.group, row.marker);
+            continue;
+        }
+        Team* team = mission.GetTeam(row.team);
         if (team == nullptr) continue;
         if (team->CreateUnit(row.classCode, row.marker) && row.tag != 0) team->Last()->SetTag(row.tag);
     }
+}
+
+void Buy(MissionHooks& mission, int team, const Purchase& group, int marker) {
+    Team* buyer = mission.GetTeam(team);
+    const bool forPlayer =
+        group.count == kPlayersActive || group.budget == kPlayersValue || group.preset == kPlayersHighestId;
+    Team* player = forPlayer ? mission.PlayerTeam() : nullptr;
+    if (buyer == nullptr || (forPlayer && player == nullptr)) return;
+    // An empty player team counts -1 active units: no unit is bought.
+    buyer->CreateGroup({.count = group.count == kPlayersActive ? player->CountActive() : group.count,
+                        .budget = group.budget == kPlayersValue ? player->GetTotalValue() : group.budget,
+                        .kind = group.kind,
+                        .preset = group.preset == kPlayersHighestId ? player->HighestHostId() : group.preset,
+                        .param = group.param,
+                        .marker = marker});
 }
 
 std::vector<UnitRow> RowsOf(std::span<const UnitRow> rows, int team) {
@@ -33,13 +54,13 @@ void NameWalk(Team* team, std::span<const UnitRow> rows, int from) {
     }
 }
 
-void Crew(Ship& ship, std::span<const Officer> officers, int level) {
+void SetCrew(Ship& ship, std::span<const Officer> officers, int level) {
     for (const Officer& officer : officers) {
         ship.SetOfficerName(officer.slot, officer.name);
         ship.SetOfficerLevel(officer.slot, level);
     }
 }
 
-void Load(Ship& ship, std::span<const Stock> stores) {
-    for (const Stock& stock : stores) ship.SetStock(stock.group, stock.item, stock.count);
+void LoadStores(Ship& ship, std::span<const Store> stores) {
+    for (const Store& store : stores) ship.SetStock(store.group, store.item, store.count);
 }

@@ -1,21 +1,23 @@
-// A mission's units as a table, and the walks that set them up.
+// A mission's units as a table, the groups the host fills within a budget,
+// and the walks that set units up.
 //
 //   constexpr UnitRow kUnits[] = {
 //       // team    class     marker  name  level
 //       {kPlayer, "F-DNH",  1,      3,    10},
 //       {6,       "O-BCH1", 4,      11,   10},
 //       {.team = 6, .classCode = "H-HN", .marker = 17, .wave = 1, .difficulties = OnDifficulty(1, 2)},
+//       {.team = 6, .marker = 15, .group = &kEnemyGroup},   // a group the host fills
 //   };
-//   CreateRows(*this, kUnits, wave, difficulty);
 #pragma once
 
 #include <span>
 #include <vector>
 
-#include "MissionHooks.h"
+#include "Beats.h"
+#include "Team.h"
 
-// In a unit row: the player's team, whichever the host's setup named.
-inline constexpr int kPlayer = -1;
+class MissionHooks;
+
 // In a unit row: created at every difficulty.
 inline constexpr int kAnyDifficulty = 0;
 // The difficulties a row is created at, as a mask: OnDifficulty(1, 2).
@@ -23,6 +25,21 @@ template <class... D>
 constexpr int OnDifficulty(D... difficulty) {
     return ((1 << difficulty) | ...);
 }
+
+// A group of units the host chooses within a budget (Team::CreateGroup).
+// By default it is bought for the player's team: as many units as that
+// team has active (none when it has no unit), worth the team's total
+// value, with the preset of its highest host id.
+inline constexpr int kPlayersActive = -1000;
+inline constexpr int kPlayersValue = -1000;
+inline constexpr int kPlayersHighestId = -1000;
+struct Purchase {
+    int count = kPlayersActive;
+    int budget = kPlayersValue;
+    int kind = 2;
+    int preset = kPlayersHighestId;
+    int param = 50;
+};
 
 struct UnitRow {
     int team = kPlayer;
@@ -33,12 +50,34 @@ struct UnitRow {
     int wave = 0;     // the CreateUnits argument that creates it
     int difficulties = kAnyDifficulty;
     int tag = 0;      // the mission's own tag (Ship::GetTag)
+    const Purchase* group = nullptr;  // a group on the marker, in place of one unit
 };
 
 // Creates, in table order and each by its marker alone, the rows of the
 // wave whose difficulty mask allows `difficulty` (a row limited to some
 // difficulties is skipped at a difficulty outside 0..2). Tags the units.
 void CreateRows(MissionHooks& mission, std::span<const UnitRow> rows, int wave = 0, int difficulty = -1);
+// Creates one group on the team's marker (Purchase above); none when the
+// group is bought for a player's team that does not exist.
+void Buy(MissionHooks& mission, int team, const Purchase& group, int marker);
+
+// How the units of one team are set up, at the start (ConfigureUnits) or
+// when later units join (OnUnitAdded): `first` is played on the team's
+// first unit, then `each` on every unit in list order. Order() in them aims
+// at the unit at the same list position of `pairWith` (its first unit for
+// `first`); once that team's units run out, no order is sent.
+//
+//   constexpr Outfit kStart[] = {
+//       {.team = kPlayer, .pairWith = 6, .first = {Command()},
+//        .each = {Level(4), Order(ORDER_ATTACK), Name(15), Crew(), Offer(1, 18), Watch(EV_ORBIT_ENTER)}},
+//       {.team = 7, .pairWith = kPlayer, .first = {Name(17)}, .each = {Order(ORDER_ATTACK), Offer(1, 22)}},
+//   };
+struct Outfit {
+    int team;
+    int pairWith = kNoTeam;
+    Beats first = {};
+    Beats each = {};
+};
 
 // The rows of one team (kPlayer for the player's), in table order.
 std::vector<UnitRow> RowsOf(std::span<const UnitRow> rows, int team);
@@ -61,10 +100,10 @@ struct Officer {
     int slot;
     int name;
 };
-void Crew(Ship& ship, std::span<const Officer> officers, int level);
+void SetCrew(Ship& ship, std::span<const Officer> officers, int level);
 
 // Stores loaded into a ship (Ship::SetStock).
-struct Stock {
+struct Store {
     int group, item, count;
 };
-void Load(Ship& ship, std::span<const Stock> stores);
+void LoadStores(Ship& ship, std::span<const Store> stores);

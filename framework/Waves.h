@@ -1,30 +1,28 @@
-// Reinforcement waves: each comes once, at a kill count or when the
-// mission's story says so. A wave is the rows of the mission's unit table
-// with that wave number (Units.h); their markers may repeat those of
-// earlier units, which puts the newcomers on the same cells.
+// Reinforcement waves that losses bring: each KillWave says when it is due
+// (a condition on the kill count, and perhaps another), which wave of the
+// mission's units comes (its CreateUnits argument), whether it comes once
+// or every time it is due, and what announces it. The kill tally's Waves()
+// beat brings the waves that are due, in table order:
 //
-//   constexpr KillWave kKillWaves[] = {{4, 3}};   // wave 3 at the 4th kill
-//   if (const int wave = waves.DueAt(kills, kKillWaves); wave >= 0) CreateUnits(wave);
+//   constexpr KillWave kWaves[] = {
+//       {.due = AtLeast(kKills, 4), .wave = 3, .after = {Show(21)}},               // once
+//       {.due = Above(kKills, 6), .also = IsClear(kZeziduverDown), .wave = 4, .repeat = true},
+//       {.due = Equals(kKills, 12), .also = Equals(kDifficulty, 2), .wave = 2},
+//   };
+//
+// Waves a story step brings are a Wave(n) beat of that step. A wave's
+// units are the rows of the mission's unit table with that wave number
+// (Units.h); their markers may repeat those of earlier units, which puts
+// the newcomers on the same cells.
 #pragma once
 
-#include <cstdint>
-#include <span>
+#include "Beats.h"
 
-// A wave that comes when the kill count reaches `kills` (or passes it).
 struct KillWave {
-    int kills;
+    Cond due = {};
+    Cond also = {};
     int wave;
-};
-
-class Waves {
-public:
-    // True, and the wave counts as come, the first time it is asked for.
-    bool Once(int wave);
-    bool Came(int wave) const;
-    // The first wave of the table that the kill count has reached and that
-    // has not come yet, now counted as come; -1 when there is none.
-    int DueAt(int kills, std::span<const KillWave> table);
-
-private:
-    std::uint64_t came_ = 0;  // bit n: wave n came (waves 0..63)
+    bool repeat = false;  // false: the wave comes the first time it is due only
+    Beats before = {};         // played before the units are asked for
+    Beats after = {};          // and after
 };

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Menu.h"
+#include <map>
+
 #include "MissionScript.h"
 #include "Rewards.h"
 #include "Setup.h"
-#include "Story.h"
-#include "Units.h"
-#include "Waves.h"
 
 namespace {
 
@@ -35,7 +33,8 @@ struct Sent {
 struct Recorder {
     std::vector<Sent> requests;
     std::vector<std::pair<std::string, int>> messages;
-    std::vector<UnitSpec> created;
+    std::vector<UnitSpec> created;  // with the host's answers
+    std::vector<UnitSpec> asked;    // as the plug-in sent them
     std::vector<int> randomQueue;
     int nextHostId = 1;
     int points = 100;
@@ -63,6 +62,7 @@ void OnRequest(RequestRecord* record) {
                              Narrow(r->text), r->name ? r->name : ""});
 }
 void OnCreate(UnitSpec* creation) {
+    rec->asked.push_back(*creation);
     if (rec->refuseAll) {
         creation->hostId = -1;
     } else {
@@ -107,6 +107,9 @@ const MissionMap probeMap{
 struct ProbeMission : MissionHooks {
     ProbeMission() : MissionHooks(probeText, probeMap) {}
 
+    // The tables a test declares (each test has a fresh mission).
+    void Use(const Playbook& playbook) { Declare(playbook); }
+
     std::function<int(MissionSetup&)> setupBattle = [](MissionSetup&) { return 1; };
     std::function<bool(SetupUnit&)> acceptSetupUnit = [](SetupUnit&) { return false; };
     std::function<void(int)> createUnits = [](int) {};
@@ -114,6 +117,7 @@ struct ProbeMission : MissionHooks {
     std::function<std::optional<int>(const Event&)> handleEvent = [](const Event&) { return std::optional<int>(0); };
     int rating = 2;
     int configured = 0;
+    std::vector<int> waves;  // CreateUnits calls past setup
     std::vector<Ship*> added;
     std::vector<int> applied;
     std::vector<Event> handled;
@@ -133,7 +137,7 @@ struct ProbeMission : MissionHooks {
     void Perform(int action, Ship* unit) override { perform(action, unit); }
     void ApplyOutcome(int level) override {
         applied.push_back(level);
-        battle.AddEndMessage(2 + level % 3);
+        AddEndMessage(2 + level % 3);
     }
 };
 ProbeMission* probe = nullptr;
@@ -515,7 +519,7 @@ TEST_F(Framework, EndTestPlayerSideFirst) {
     six->At(0)->SetStatus(DISABLED, true);
     EXPECT_EQ(probe->CheckOutcome(), RESULT_DISABLED);
 
-    probe->playerShip = player->At(0);
+    player->At(0)->TakeCommand();
     player->At(0)->SetStatus(DISABLED, true);
     EXPECT_EQ(probe->CheckOutcome(), RESULT_PLAYER_DISABLED);  // other player units still active
     player->At(0)->SetStatus(DISABLED, false);
@@ -832,6 +836,18 @@ TEST_F(Dispatch, ThePlayerLeavingIsLevelFour) {
     EXPECT_EQ(script->GetScore(5), 4);
     ASSERT_EQ(probe->applied.size(), 1u);
     EXPECT_EQ(probe->applied[0], 4);
+    EXPECT_FALSE(probe->GetOutcome().Won());
+}
+
+// A rating of 0 or 1 wins; the level 4 of the player's team leaving after
+// it rates nothing and does not take the win back.
+TEST_F(Dispatch, ARatedVictoryStaysWon) {
+    probe->rating = 1;
+    EXPECT_EQ(Event(EV_DESTROYED, enemy, 6), RESULT_DESTROYED);
+    EXPECT_TRUE(probe->GetOutcome().Won());
+    EXPECT_EQ(Event(EV_TEAM_LEFT, 0, NO_UNIT_TEAM), RESULT_PLAYER_LEFT);
+    EXPECT_EQ(script->GetScore(5), 4);
+    EXPECT_TRUE(probe->GetOutcome().Won());
 }
 
 TEST_F(Dispatch, CapturesChangeTeamAndAreWatchedAgain) {
@@ -847,9 +863,9 @@ TEST_F(Dispatch, CapturesChangeTeamAndAreWatchedAgain) {
 
 TEST_F(Dispatch, PlayerShipFollowsTheHost) {
     Event(EV_PLAYER_SHIP, player, 0, static_cast<int>(enemy));
-    EXPECT_EQ(probe->playerShip, probe->battle.FindShip(enemy));
+    EXPECT_EQ(probe->PlayerShip(), probe->battle.FindShip(enemy));
     Event(EV_PLAYER_SHIP, player, 0, 4242);
-    EXPECT_EQ(probe->playerShip, nullptr);
+    EXPECT_EQ(probe->PlayerShip(), nullptr);
 }
 
 // Bad input from the host changes nothing and answers 0.
@@ -905,51 +921,6 @@ std::vector<std::pair<int, int>> Sent(const Recorder& r) {
     return out;
 }
 
-TEST_F(Framework, AStoryPlaysItsStepsInOrderAndFallsSilentPastItsEnd) {
-    constexpr Beats steps[] = {
-        {Show(2), Sound(369), Timer(24)},
-        {Show(3, MSG_NOTICE), Timer(48), Sound(301), GoTo(3)},  // skips step 2
-        {Show(1)},
-        {Show(4), Timer(48), Stay()},
-    };
-    Story story(steps);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(story.Fire(*probe));
-    EXPECT_EQ(story.Step(), 3);
-    EXPECT_EQ(rec->messages, (std::vector<std::pair<std::string, int>>{
-                                 {"first", MSG_SHORT}, {"second", MSG_NOTICE}, {"third", MSG_SHORT}, {"third", MSG_SHORT}}));
-    EXPECT_EQ(Sent(*rec), (std::vector<std::pair<int, int>>{{REQ_PLAY_SOUND, 369},
-                                                          {REQ_SET_TIMER, 24},
-                                                          {REQ_SET_TIMER, 48},
-                                                          {REQ_PLAY_SOUND, 301},
-                                                          {REQ_SET_TIMER, 48},
-                                                          {REQ_SET_TIMER, 48}}));
-    EXPECT_EQ(rec->Of(REQ_SET_TIMER)[0].second, kStoryTimer);
-
-    // A story without a step for where it stands does nothing at all.
-    Story shortStory(std::span<const Beats>(steps, 1));
-    EXPECT_TRUE(shortStory.Fire(*probe));
-    const std::size_t sent = rec->requests.size();
-    EXPECT_FALSE(shortStory.Fire(*probe));
-    EXPECT_EQ(rec->requests.size(), sent);
-
-    // A story answers its own timer only.
-    Story onTwelve(steps, 12);
-    EXPECT_TRUE(onTwelve.Hears({EV_TIMER, nullptr, 12}));
-    EXPECT_FALSE(onTwelve.Hears({EV_TIMER, nullptr, 13}));
-    EXPECT_FALSE(onTwelve.Hears({EV_MENU, nullptr, 12}));
-
-    // The mission's own action may move the story; that move stands.
-    constexpr Beats acting[] = {{Act(7)}, {Show(1)}};
-    Story moved(acting);
-    probe->perform = [&](int action, Ship* unit) {
-        EXPECT_EQ(action, 7);
-        EXPECT_EQ(unit, nullptr);
-        moved.GoTo(0);
-    };
-    moved.Fire(*probe);
-    EXPECT_EQ(moved.Step(), 0);
-}
-
 TEST_F(Framework, BeatsDrawReplyAndActOnTheirUnit) {
     Team* six = probe->GetTeam(6);
     six->CreateUnit("O", 4);
@@ -970,74 +941,282 @@ TEST_F(Framework, BeatsDrawReplyAndActOnTheirUnit) {
     EXPECT_EQ(acted, 9);
     // Without a unit the unit beats do nothing.
     const std::size_t sent = rec->requests.size();
-    probe->Play({Offer(1, 3), Watch(EV_HIT), Level(4), Name(2)});
+    probe->Play({Offer(1, 3), Watch(EV_HIT), Level(4), Name(2), Destroy(), Command()});
     EXPECT_EQ(rec->requests.size(), sent);
+    // ShowNth picks by a slot, and shows nothing outside its count.
+    probe->SetState(kDifficulty, 2);
+    probe->Play({ShowNth(1, kDifficulty, 3, MSG_NOTICE)});
+    EXPECT_EQ(rec->messages.back(), std::make_pair(std::string("second"), MSG_NOTICE));
+    probe->SetState(kDifficulty, 3);
+    const std::size_t shown = rec->messages.size();
+    probe->Play({ShowNth(1, kDifficulty, 3)});
+    EXPECT_EQ(rec->messages.size(), shown);
 }
 
-class Blocks : public Framework {
+// A mission with the player's ship (handle 1000), three units on team 6
+// (1001..1003) and a planet on team 7 (1004), whose tables each test
+// declares before the battle starts. The host answers ranges per unit.
+class Routing : public Framework {
 protected:
-    // The player's ship, and a target on team 7 whose range the host
-    // answers with `range`.
+    static constexpr HostHandle kShip = 1000, kSixA = 1001, kSixB = 1002, kSixC = 1003, kPlanet = 1004;
+
     void SetUp() override {
         Framework::SetUp();
-        probe->PlayerTeam()->CreateUnit("F", 1);
-        probe->playerShip = probe->PlayerTeam()->At(0);
-        probe->GetTeam(7)->CreateUnit("PL", 7);
-        probe->GetTeam(7)->At(0)->SetHandle(77);
+        probe->createUnits = [](int wave) {
+            if (wave != 0) {
+                probe->waves.push_back(wave);
+                return;
+            }
+            probe->PlayerTeam()->CreateUnit("F", 1);
+            for (int marker : {4, 5, 6}) probe->GetTeam(6)->CreateUnit("O", marker);
+            probe->GetTeam(7)->CreateUnit("PL", 7);
+        };
+        probe->handleEvent = [](const ::Event&) { return std::optional<int>(); };
         rec->answer = [this](HostRequest& r) {
-            if (r.code == REQ_QUERY) r.value = range;
+            if (r.code != REQ_QUERY) return;
+            const auto it = ranges.find(static_cast<HostHandle>(r.second));
+            r.value = it != ranges.end() ? it->second : 0.0f;
         };
     }
-    ::Event Menu(int label) { return {EV_MENU, probe->GetTeam(7)->At(0), label}; }
+    // Declares the tables, starts the battle and forgets what setup sent.
+    void Begin(const Playbook& playbook) {
+        probe->Use(playbook);
+        Start();
+        probe->battle.FindShip(kShip)->TakeCommand();
+        rec->requests.clear();
+        rec->messages.clear();
+    }
+    int Tick(int timer = STORY_TIMER) { return Event(EV_TIMER, timer, NO_UNIT_TEAM); }
+    int Menu(int label, HostHandle on = kPlanet, int team = 7) { return Event(EV_MENU, on, team, label); }
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
         for (const auto& m : rec->messages) out.push_back(m.first);
         return out;
     }
-    float range = 0.0f;
+    std::map<HostHandle, float> ranges;
 };
 
-TEST_F(Blocks, MenuEntriesAndRangeGates) {
-    constexpr MenuEntry menu[] = {{3, {Show(1)}}};
-    EXPECT_TRUE(Choose(*probe, menu, Menu(3)));
-    EXPECT_FALSE(Choose(*probe, menu, Menu(4)));
-
-    // Within 30 counts 30 itself; below 25 does not.
-    constexpr Gated gated[] = {
-        {3, 7, {30.0f, true}, {Show(2)}, {Show(3), Offer(1, 3)}},
-        {4, kChosenUnit, {25.0f, false}, {Show(2)}, {Show(3)}},
+TEST_F(Routing, TheStoryPlaysOnItsTimerGoesWhereItIsToldAndFallsSilent) {
+    constexpr Beats steps[] = {
+        {Show(2), Sound(369), Timer(24)},
+        {Show(3, MSG_NOTICE), Timer(48), Sound(301), GoTo(3)},  // skips step 2
+        {Show(1)},
+        {Show(4), Timer(48), Stay()},
+        {Show(1), GoTo(9)},  // past the end: silent from here on
     };
-    for (const auto& [label, at, shown] : {std::tuple{3, 30.0f, "first"}, {3, 30.5f, "second"}, {4, 25.0f, "second"},
-                                           {4, 24.9f, "first"}}) {
-        range = at;
-        EXPECT_TRUE(Choose(*probe, gated, Menu(label)));
-        EXPECT_EQ(Shown().back(), shown) << label << " at " << at;
-    }
-    EXPECT_EQ(rec->Of(REQ_QUERY).back().second, 77);
-    EXPECT_EQ(rec->Of(REQ_MENU_ITEM).size(), 1u);  // re-offered once, beyond the range
-
-    // A team without units: the range cannot be measured and counts as 0.
-    constexpr Gated missing[] = {{5, 9, {1.0f, false}, {Show(1)}, {Show(2)}}};
-    range = 99.0f;
-    EXPECT_TRUE(Choose(*probe, missing, Menu(5)));
+    // A hit on the planet moves the story from outside it.
+    constexpr Reaction reactions[] = {{.code = EV_HIT, .teams = TeamsOf(7), .beats = {GoTo(4)}}};
+    Begin({.story = steps, .reactions = reactions});
+    Tick(12);  // not the story's timer
+    EXPECT_TRUE(rec->requests.empty());
+    for (int i = 0; i < 4; ++i) Tick();
+    EXPECT_EQ(rec->messages, (std::vector<std::pair<std::string, int>>{
+                                 {"first", MSG_SHORT}, {"second", MSG_NOTICE}, {"third", MSG_SHORT}, {"third", MSG_SHORT}}));
+    EXPECT_EQ(Sent(*rec), (std::vector<std::pair<int, int>>{{REQ_PLAY_SOUND, 369},
+                                                          {REQ_SET_TIMER, 24},
+                                                          {REQ_SET_TIMER, 48},
+                                                          {REQ_PLAY_SOUND, 301},
+                                                          {REQ_SET_TIMER, 48},
+                                                          {REQ_SET_TIMER, 48}}));
+    EXPECT_EQ(rec->Of(REQ_SET_TIMER)[0].second, STORY_TIMER);
+    Event(EV_HIT, kPlanet, 7);
+    Tick();
     EXPECT_EQ(Shown().back(), "Probe briefing");
+    const std::size_t sent = rec->requests.size() + rec->messages.size();
+    Tick();
+    EXPECT_EQ(rec->requests.size() + rec->messages.size(), sent);
+    // The mission still hears every timer.
+    EXPECT_EQ(probe->handled.back().code, EV_TIMER);
 }
 
-TEST_F(Blocks, AOneShotDeviceIsUsedUpOnlyInRange) {
-    constexpr OneShot device{15, kChosenUnit, {60.0f, false}, {Show(2)}, {Show(3)}, {Show(4)}};
-    bool used = false;
-    range = 10.0f;
-    EXPECT_TRUE(Use(*probe, device, used, {EV_MENU, nullptr, 15}));  // no unit to aim at
-    EXPECT_FALSE(used);
-    range = 80.0f;
-    EXPECT_TRUE(Use(*probe, device, used, Menu(15)));
-    EXPECT_FALSE(used);
-    range = 10.0f;
-    EXPECT_TRUE(Use(*probe, device, used, Menu(15)));
-    EXPECT_TRUE(used);
-    EXPECT_TRUE(Use(*probe, device, used, Menu(15)));
-    EXPECT_FALSE(Use(*probe, device, used, Menu(16)));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"third", "first", "second"}));
+TEST_F(Routing, ConditionsTestStateNestAndMakeAStepWait) {
+    enum : int { kArmed = kMissionSlots, kReady };
+    constexpr Beats steps[] = {
+        // Waits until both flags are set.
+        {If(AllSet(kArmed, kReady)), Show(2), Else(), Show(1), Stay(), EndIf(), Timer(10)},
+        {If(IsSet(kArmed)), If(AtLeast(kKills, 2)), Show(3), Else(), Show(4), EndIf(), Else(), Show(1), EndIf()},
+        {If(NoneSet(kArmed, kReady)), Show(1), Else(), Add(kKills, 5), EndIf(), If(Equals(kKills, 5)), Show(2), EndIf()},
+    };
+    constexpr Reaction reactions[] = {
+        {.code = EV_HIT, .teams = TeamsOf(6), .beats = {Set(kArmed)}},
+        {.code = EV_HIT, .teams = TeamsOf(7), .when = IsSet(kArmed), .beats = {Set(kReady)}},
+    };
+    Begin({.story = steps, .reactions = reactions});
+    Tick();
+    Event(EV_HIT, kPlanet, 7);  // not armed yet: the condition keeps it out
+    Tick();
+    Event(EV_HIT, kSixA, 6);
+    Tick();
+    Event(EV_HIT, kPlanet, 7);
+    Tick();  // both set: on to step 1
+    Tick();
+    Tick();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Probe briefing", "Probe briefing", "Probe briefing", "first", "third",
+                                                 "first"}));
+    EXPECT_EQ(rec->Of(REQ_SET_TIMER).size(), 4u);  // step 0 each time, none in steps 1 and 2
+    EXPECT_EQ(probe->Get(kKills), 5);
+}
+
+TEST_F(Routing, MenuEntriesAreGatedByRangeAndDevicesSpentOnlyInRange) {
+    constexpr int kDevice = 1;
+    constexpr MenuEntry menu[] = {
+        {.label = 2, .then = {Show(1)}},
+        {.label = 3, .when = Within(7, 30), .then = {Show(2)}, .otherwise = {Show(3), Offer(1, 3)}},
+        {.label = 4, .when = Near(kThisUnit, 25), .then = {Show(2)}, .otherwise = {Show(3)}},
+        {.label = kDevice, .once = true, .used = {Show(4)}, .first = {Offer(1, 2)}, .when = Near(kThisUnit, 60),
+         .then = {Show(2)}, .otherwise = {Show(3), OfferDevice(2, kDevice, 4)}},
+    };
+    Begin({.menu = menu});
+    // Within counts the limit itself; below does not. The range is asked
+    // from the player's ship to the planet or to the chosen unit.
+    for (const auto& [label, at, shown] : {std::tuple{3, 30.0f, "first"}, {3, 30.5f, "second"}, {4, 25.0f, "second"},
+                                           {4, 24.9f, "first"}}) {
+        ranges[kPlanet] = at;
+        Menu(label);
+        EXPECT_EQ(Shown().back(), shown) << label << " at " << at;
+        EXPECT_EQ(rec->Of(REQ_QUERY).back().unit, kShip);
+        EXPECT_EQ(rec->Of(REQ_QUERY).back().second, kPlanet);
+    }
+    EXPECT_EQ(rec->Of(REQ_MENU_ITEM).size(), 1u);  // re-offered once, beyond the range
+    Menu(9);                                       // no such entry
+    Menu(2);
+    EXPECT_EQ(Shown().back(), "Probe briefing");
+
+    // The device: an event naming no unit would spend it on nothing.
+    rec->requests.clear();
+    rec->messages.clear();
+    Event(EV_MENU, 0, NO_UNIT_TEAM, kDevice);
+    EXPECT_TRUE(rec->requests.empty());
+    EXPECT_FALSE(probe->DeviceUsed(kDevice));
+    // Out of range it stays charged; its first beats come before the range.
+    ranges[kSixA] = 80.0f;
+    Menu(kDevice, kSixA, 6);
+    EXPECT_EQ(Sent(*rec), (std::vector<std::pair<int, int>>{{REQ_MENU_ITEM, 2}, {REQ_QUERY, QUERY_RANGE},
+                                                          {REQ_MENU_ITEM, kDevice}}));
+    EXPECT_FALSE(probe->DeviceUsed(kDevice));
+    ranges[kSixA] = 10.0f;
+    Menu(kDevice, kSixA, 6);
+    EXPECT_TRUE(probe->DeviceUsed(kDevice));
+    rec->requests.clear();
+    Menu(kDevice, kSixA, 6);  // used up: only its text
+    EXPECT_TRUE(rec->requests.empty());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"second", "first", "third"}));
+    probe->Play({OfferDevice(2, kDevice, 4)}, probe->battle.FindShip(kSixB));
+    EXPECT_EQ(rec->Of(REQ_MENU_ITEM).back().first, 4);  // the device's place, once used
+}
+
+TEST_F(Routing, TheTallyComesFirstAndBringsTheWavesThatAreDue) {
+    constexpr Reaction tally[] = {
+        {.code = EV_DESTROYED, .teams = TeamsOf(6), .beats = {Show(1), Add(kKills, 1), Waves(), Sound(301)}}};
+    constexpr KillWave waves[] = {
+        {.due = AtLeast(kKills, 1), .wave = 3, .after = {Show(2)}},  // once, though due again
+        {.due = Equals(kKills, 1), .wave = 2},
+        {.due = Equals(kKills, 2), .wave = 2},  // the same wave a second time
+        {.due = AtLeast(kKills, 2), .also = Equals(kDifficulty, 1), .wave = 5, .repeat = true},
+    };
+    constexpr Reaction reactions[] = {{.code = EV_DESTROYED, .beats = {Show(4)}}};  // any unit
+    Begin({.tally = tally, .reactions = reactions, .waves = waves});
+    probe->SetState(kDifficulty, 1);
+    Event(EV_DESTROYED, kSixA, 6);
+    EXPECT_EQ(probe->waves, (std::vector<int>{3, 2}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Probe briefing", "first", "third"}));
+    EXPECT_EQ(rec->Of(REQ_PLAY_SOUND).size(), 1u);
+    Event(EV_DESTROYED, kSixB, 6);
+    Event(EV_DESTROYED, kShip, 0);  // not counted: only the reaction for any unit
+    EXPECT_EQ(probe->waves, (std::vector<int>{3, 2, 2, 5}));
+    EXPECT_EQ(probe->Get(kKills), 2);
+    EXPECT_EQ(Shown().back(), "third");
+}
+
+TEST_F(Routing, EndWithEndsTheEventAtOnce) {
+    constexpr Reaction reactions[] = {
+        {.code = EV_HIT, .teams = TeamsOf(7), .beats = {EndWith(RESULT_OPPONENT_OTHER), Show(1)}},
+        {.code = EV_HIT, .beats = {Show(2)}},
+    };
+    Begin({.reactions = reactions});
+    EXPECT_EQ(Event(EV_HIT, kSixA, 6), 0);  // only the second matches
+    EXPECT_EQ(probe->handled.size(), 1u);
+    EXPECT_EQ(Event(EV_HIT, kPlanet, 7), RESULT_OPPONENT_OTHER);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"first"});
+    EXPECT_EQ(probe->handled.size(), 1u);  // the mission's own hook did not run
+}
+
+TEST_F(Routing, OutfitsWalkTheirTeamsInPairsAroundTheHook) {
+    constexpr Officer crew[] = {{1, 3}, {4, 4}};
+    constexpr Outfit start[] = {
+        {.team = kPlayer, .pairWith = 6, .first = {Command()}, .each = {Level(4), Order(ORDER_ATTACK), Crew()}},
+        {.team = 6, .pairWith = kPlayer, .each = {If(IsFirst()), Name(2), EndIf(), Order(ORDER_3)}},
+        {.team = 7, .first = {Offer(1, 3)}},
+    };
+    constexpr Outfit later[] = {{.team = 6, .each = {Offer(2, 4)}}};
+    probe->Use({.outfits = start, .opening = {Show(1), Timer(5)}, .later = later, .crew = crew, .crewLevel = 5});
+    probe->createUnits = [](int) {
+        probe->PlayerTeam()->CreateUnit("F", 1);
+        for (int marker : {4, 5}) probe->GetTeam(6)->CreateUnit("O", marker);
+        probe->GetTeam(7)->CreateUnit("PL", 7);
+    };
+    Start();
+    std::vector<std::tuple<int, HostHandle, int, HostHandle>> sent;
+    for (const auto& r : rec->requests)
+        if (r.code != REQ_SET_EVENT_MASK) sent.emplace_back(r.code, r.unit, r.first, r.third);
+    const std::vector<std::tuple<int, HostHandle, int, HostHandle>> expected = {
+        {REQ_TAKE_COMMAND, 1000, COMMAND_PLAYER, 0},
+        {REQ_SET_LEVEL, 1000, LEVEL_UNIT, 0},
+        {REQ_ORDER, 1000, ORDER_TARGET, 1001},
+        {REQ_OFFICER, 1000, 1, 0}, {REQ_OFFICER, 1000, 1, 0}, {REQ_OFFICER, 1000, 4, 0}, {REQ_OFFICER, 1000, 4, 0},
+        {REQ_SET_NAME, 1001, 0, 0},
+        {REQ_ORDER, 1001, ORDER_TARGET, 1000},  // the second unit of team 6 has no partner: no order
+        {REQ_MENU_ITEM, 1003, 3, 0},
+        {REQ_SET_TIMER, 0, 5, 0},
+    };
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(probe->PlayerShip(), probe->battle.FindShip(1000));
+    EXPECT_EQ(probe->configured, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Probe briefing"});  // the opening, after the hook
+    // A unit that joins later: the later outfits, then OnUnitAdded.
+    rec->requests.clear();
+    probe->GetTeam(6)->CreateUnit("O", 6);
+    script->OnUnitCreated(6, probe->GetTeam(6)->Last()->GetUnitId(), 2000);
+    EXPECT_EQ(rec->Of(REQ_MENU_ITEM).size(), 3u);
+    EXPECT_EQ(probe->added.size(), 1u);
+}
+
+TEST_F(Routing, AnAreaBlastDestroysWhatIsInRangeButItsExceptions) {
+    constexpr AreaBlast blasts[] = {
+        {.teams = {{6}, {kPlayer, 1}}, .each = {Offer(1, 3)}, .below = 40, .count = kMissionSlots},
+    };
+    constexpr MenuEntry menu[] = {{.label = 2, .then = {Blast(0), Show(1)}}};
+    Begin({.menu = menu, .blasts = blasts});
+    ranges = {{kSixA, 39.9f}, {kSixB, 40.0f}, {kSixC, 0.0f}, {kShip, 0.0f}};
+    Menu(2);
+    // Every unit is offered the entry and measured; the player's own ship
+    // at range 0 is spared.
+    EXPECT_EQ(rec->Of(REQ_MENU_ITEM).size(), 4u);
+    EXPECT_EQ(rec->Of(REQ_QUERY).size(), 4u);
+    std::vector<HostHandle> destroyed;
+    for (const auto& r : rec->Of(REQ_SET_ATTRIBUTE))
+        if (r.first == ATTR_DAMAGE) destroyed.push_back(r.unit);
+    EXPECT_EQ(destroyed, (std::vector<HostHandle>{kSixA, kSixC}));
+    EXPECT_EQ(probe->Get(kMissionSlots), 2);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Probe briefing"});
+}
+
+TEST_F(Routing, TheAmbientMessagesAlternateAndDisengagingEndsTheBattle) {
+    constexpr auto ambient = Ambient{.orbitEnter = 2, .orbitLeave = 3, .probe = 4, .probeKind = MSG_NOTICE}.Reactions();
+    constexpr Reaction leave[] = {Disengage()};
+    probe->Use({.reactions = ambient});
+    probe->Use({.reactions = leave});
+    Start();
+    rec->requests.clear();
+    Event(EV_ORBIT_ENTER, kShip, 0);
+    EXPECT_EQ(probe->battle.FindShip(kShip)->GetEventMask() & (EV_ORBIT_ENTER | EV_ORBIT_LEAVE), EV_ORBIT_LEAVE);
+    Event(EV_ORBIT_LEAVE, kShip, 0);
+    EXPECT_EQ(probe->battle.FindShip(kShip)->GetEventMask() & (EV_ORBIT_ENTER | EV_ORBIT_LEAVE), EV_ORBIT_ENTER);
+    Event(EV_PROBE, kShip, 0);
+    EXPECT_EQ(rec->Of(REQ_PLAY_SOUND).size(), 3u);
+    EXPECT_EQ(rec->messages.back(), std::make_pair(std::string("third"), MSG_NOTICE));
+    EXPECT_EQ(Event(EV_TEAM_LEFT, 6, NO_UNIT_TEAM), RESULT_OPPONENT_OTHER);
+    EXPECT_TRUE(probe->Flag(kDisengaged));
 }
 
 TEST_F(Framework, UnitRowsByWaveAndDifficulty) {
@@ -1059,19 +1238,22 @@ TEST_F(Framework, UnitRowsByWaveAndDifficulty) {
     EXPECT_EQ(rec->created.size(), 4u);
     EXPECT_STREQ(rec->created[3].classCode, "LATER");
     EXPECT_EQ(RowsOf(rows, 6).size(), 3u);
-}
 
-TEST(WavesTest, EachComesOnceAtItsKillCount) {
-    constexpr KillWave table[] = {{2, 3}, {5, 4}};
-    Waves waves;
-    EXPECT_EQ(waves.DueAt(1, table), -1);
-    EXPECT_EQ(waves.DueAt(6, table), 3);  // past both: the first comes now
-    EXPECT_EQ(waves.DueAt(6, table), 4);
-    EXPECT_EQ(waves.DueAt(9, table), -1);
-    EXPECT_TRUE(waves.Came(3));
-    EXPECT_TRUE(waves.Once(1));
-    EXPECT_FALSE(waves.Once(1));
-    EXPECT_FALSE(waves.Once(64));
+    // A group bought for the player's team: as many units as it has
+    // active, worth its value, with the preset of its highest host id.
+    static constexpr Purchase group{};
+    static constexpr Purchase fixed{.count = 2, .budget = 75, .preset = 7};
+    constexpr UnitRow bought[] = {{.team = 6, .marker = 15, .wave = 2, .group = &group},
+                                  {.team = 6, .marker = 18, .wave = 3, .group = &fixed}};
+    CreateRows(*probe, bought, 2);  // the player's team holds two units, worth 200
+    ASSERT_EQ(rec->created.size(), 6u);
+    const UnitSpec& g = rec->asked[5];
+    EXPECT_EQ(g.classCode, nullptr);
+    EXPECT_EQ(std::make_tuple(g.marker, g.points, g.hostId, g.param), std::make_tuple(16, 3, 200, 50));
+    CreateRows(*probe, bought, 3);
+    ASSERT_EQ(rec->created.size(), 8u);
+    EXPECT_EQ(std::make_tuple(rec->asked[7].marker, rec->asked[7].points, rec->asked[7].hostId),
+              std::make_tuple(19, 7, 75));
 }
 
 TEST(RewardsTest, LevelsPrestigeAndTheChain) {
@@ -1083,17 +1265,17 @@ TEST(RewardsTest, LevelsPrestigeAndTheChain) {
     // The campaign chain: won beats exit beats replay; a fixed chain names
     // its one script whatever happened.
     const Chain campaign{.won = 2, .exit = 3, .replay = 1};
-    EXPECT_EQ(campaign.Choose(true, true), 2);
-    EXPECT_EQ(campaign.Choose(false, true), 3);
-    EXPECT_EQ(campaign.Choose(false, false), 1);
+    EXPECT_EQ(campaign.Next(true, true), 2);
+    EXPECT_EQ(campaign.Next(false, true), 3);
+    EXPECT_EQ(campaign.Next(false, false), 1);
     const Chain fixed{.won = 1};
-    EXPECT_EQ(fixed.Choose(false, true), 1);
+    EXPECT_EQ(fixed.Next(false, true), 1);
     const Chain noExit{.won = 2, .replay = 1};
-    EXPECT_EQ(noExit.Choose(false, true), 1);
+    EXPECT_EQ(noExit.Next(false, true), 1);
 }
 
 TEST_F(Framework, PrestigeRowsTakeTheBonusOnTheThreeBestLevels) {
-    SetPrestige(probe->battle, PrestigeRow{{150, 80, 20, 0, -5}}, 50);
+    probe->SetPrestige(PrestigeRow{{150, 80, 20, 0, -5}}, 50);
     script->Initialize(&setup);
     std::vector<int> prestige;
     for (int level = 0; level < 5; ++level) prestige.push_back(script->GetScore(level));

@@ -1,23 +1,20 @@
-// What the missions of the cartel campaign share: the chain to the next
-// script, the head of their text tables, the settings row, the relations
-// set both ways, the crew of five officers, the outfit of the player's
-// ships and its pairing walk, the story timer's step 0, the kill
-// accounting and rewards, the orbit and probe messages, the deep scan, and
-// the actions a mission's beats may ask for (leaving the campaign, the
-// difficulty text). A mission derives from CartelMission, gives its data,
-// and keeps only its own behaviour in its hooks.
+// What the missions of the cartel campaign share, declared once: the chain
+// to the next script, the head of their text tables, the settings row, the
+// relations set both ways, the crew of five officers, the opening, the
+// orbit and probe messages, the kill tally of missions 2 and 3, and the
+// rewards; and the builders of the rows and entries their tables repeat
+// (the start rows of the player's ships, the escorts and the planets, the
+// hail, leaving the campaign, the planet's scan and transporter, the first
+// story step). A mission derives from CartelMission, gives its family
+// values and its own playbook, and keeps only its own behaviour in its
+// hooks.
 #pragma once
 
-#include <functional>
+#include <array>
 #include <span>
 
-#include "Beats.h"
-#include "Menu.h"
 #include "MissionHooks.h"
 #include "Rewards.h"
-#include "Story.h"
-#include "Units.h"
-#include "Waves.h"
 
 namespace cartel {
 
@@ -41,12 +38,14 @@ inline constexpr int kBeamed = 122;    // transporter success
 
 inline constexpr int kEnemyTeam = 6;
 inline constexpr int kPlanetTeam = 7;
-inline constexpr int kStartLevel = 4;  // the player's ships and the enemies
+inline constexpr int kStartLevel = 4;   // the player's ships and the enemies
 inline constexpr int kEnemyLevels = 6;  // SetLevelAll of enemy ships (missions 2 to 4)
 inline constexpr int kOfficerLevel = 5;
 inline constexpr int kKillBonus = 25;
 inline constexpr int kFirstStoryTimer = 5;  // after the start message
-inline constexpr float kScanRange = 30.0f;  // deep scans and range checks: below this
+inline constexpr int kScanRange = 30;       // deep scans and range checks: below this
+// The start prestige of missions 2 to 6, and the base of every final one.
+inline constexpr PrestigeRow kPrestige{{150, 80, 20, 0, -5}};
 
 // Where a mission's table keeps the campaign's shared texts.
 struct Head {
@@ -58,120 +57,142 @@ struct Head {
 // Missions 3 to 7; Corvale2 has no difficulty texts and its head is shorter.
 inline constexpr Head kHead{.briefing = 7, .start = 8, .firstOfficer = 10, .difficulty = 4};
 
-// A relation set in SetupBattle, always both ways with factor 1.0; a team
-// is kPlayer for the player's.
-struct Relation {
-    int a, b, relation, second;
-};
-
-// The outfit of each ship of the player's team, in list order, paired
-// with the team-6 unit at the same position: level, order, name, stores,
-// the five officers, the two menu items, and the events it watches.
-struct Outfit {
-    bool level = true;                // SetLevel(4) (not in mission 6)
-    int name = -1;                    // text
-    std::span<const Stock> stores = {};  // missions 6 and 7
-    int slot1 = -1;                   // label
-    int slot2 = -1;                   // label, or kDeviceEntry
-    std::span<const int> watch = {};  // WatchEvents, one request each
-};
-// In an outfit's slot 2: the mission's device entry (OfferDevice).
-inline constexpr int kDeviceEntry = -1;
-
-// Actions of the family that a mission's beats ask for with Act.
-enum FamilyAction {
-    kDifficultyText = 1000,  // the difficulty text of the current difficulty, kind 4
-    kLeave,                  // the exit flag: OnFinish names the exit script
-    kDeviceOnFlagship,       // slot 2 of the player's first ship: the device's label, used or not
-    kDeviceHere,             // slot 2 of the unit the beats are played for: the device entry
-};
-// The mission's own actions are numbered from here.
-inline constexpr int kMissionActions = 1;
-
 // What a mission tells the family.
 struct Family {
     Head head;
     int orbitEnter;    // " We are now entering standard orbit, sir! "
     int orbitLeave;    // " We are now leaving orbit, sir!"
-    int probe;         // "Probe Away, Captain!  Analyzing information now..."
+    int probe;         // "Probe Away, Captain!  Analyzing information now...", kind 4
     int firstOutcome;  // the five outcome texts, levels 0..4
-    int deviceLabel;   // the one-shot device's menu label ("Use Quantum Detonator"...), -1: none
-    PrestigeRow start;
-    std::span<const Relation> relations;
-    std::span<const UnitRow> units;
-    std::span<const Beats> story;
+    // The kill tally of missions 2 and 3 (-1: none): a team-6 unit
+    // destroyed shows the kill text, one captured the capture text (also
+    // an end text after the level's); each adds 1 kill and 25 bonus.
+    int killText = -1;
+    int captureText = -1;
+    PrestigeRow start = kPrestige;
+    std::span<const Relation> relations;  // set both ways in SetupBattle
 };
 
 class CartelMission : public MissionHooks {
 public:
-    CartelMission(MissionText& text, const MissionMap& map, const Family& family);
+    CartelMission(MissionText& text, const MissionMap& map, const Family& family, const Playbook& mission);
 
     int GetEnemyTeam() override { return kEnemyTeam; }
     void FillSettings(MissionSettings& settings) override;
     int SetupBattle(MissionSetup& setup) override;
-    void CreateUnits(int wave) override;
     int GetBriefingIndex() override { return family_.head.briefing; }
-    int RateOutcome() override;
     void ApplyOutcome(int level) override;
     int OnFinish(int code) override;
-    void Perform(int action, Ship* unit) override;
 
-protected:
-    // The mission's rating; a level of 0 or 1 wins the mission.
-    virtual int Rate() = 0;
-    // End texts after the level's (a capture, say); none by default.
-    virtual void AddEndTexts(int /*level*/) {}
-    // The mission's own actions of its beats (numbered from kMissionActions).
-    virtual void OwnAction(int /*action*/, Ship* /*unit*/) {}
-    // Offers the mission's device entry in slot 2 of the unit.
-    virtual void OfferDevice(Ship& /*unit*/) {}
-
-    // The start: command of the first ship, then the outfit of every ship
-    // of the player's team.
-    void OutfitPlayerTeam(const Outfit& outfit);
-    // Every enemy of team 6, each against the player's ship at the same
-    // list position: at the start (`atStart`) its levels, then its stores,
-    // the attack order, the hail in slot 1 and the device entry in slot 2.
-    // Units added later get the same without the levels.
-    void ArmEscorts(int hail, std::span<const Stock> stores, bool atStart);
-    // The planets of team 7: the first one named, each ordered at the
-    // player's ship at its list position, with its menu (slot 2 only when
-    // given) and the events it watches.
-    void OutfitPlanets(int name, int slot1, int slot2, std::span<const int> watch = {});
-    // The five officers named by the head, each at level 5.
-    void Crew(Ship& ship);
-    // Start configuration, the end: the start message and the story timer.
-    void Open();
-    // The standard orbit and probe messages; true when the event was one.
-    bool OrbitOrProbe(const Event& event);
-    // Kill accounting of missions 2 and 3.
-    void CountKill(int text);
-    void CountCapture(int text);
-    // The deep scan switched by EV_SCAN: the start or stop text, the
-    // flag, and the event watched again on the unit. Started() and
-    // Stopped() run in between: the mission's range checks.
-    void DeepScan(const Event& event, int onText, int offText, const std::function<void()>& started,
-                  const std::function<void()>& stopped);
-    // The first unit of a team, and of the player's team; null when there
-    // is none (or the host named a team outside 0..19).
-    Ship* FirstOf(int team);
-    Ship* Flagship() { return FirstOf(playerTeam); }
-    // The range from the player's ship to the first unit of a team (0.0
-    // when either is missing: in range).
-    float RangeToTeam(int team);
-    // Within the campaign's scan range (below it).
-    bool InScanRange(int team) { return RangeToTeam(team) < kScanRange; }
-
+private:
     const Family& family_;
-    Story story_;
-    Waves waves_;
-    int difficulty_ = 0;
-    int bonus_ = 0;
-    int kills_ = 0;
-    bool captured_ = false;
-    bool scanOn_ = false;
-    bool won_ = false;
-    bool exit_ = false;
+    Officer crew_[5];
+    std::array<Reaction, 3> ambient_;
+    Reaction tally_[2];
+    Playbook playbook_;
 };
+
+// ---- Rows and entries the missions' tables repeat ---------------------------
+
+// The start row of the player's ships: the first takes command; each,
+// paired with the team-6 unit at its list position, gets level 4, the
+// attack order, its name, the five officers, the two menu items, and
+// watches the orbit events (and the scan, from mission 4 on).
+struct Fleet {
+    int name;
+    int slot1;
+    Beat slot2;  // Offer(2, label), or OfferDevice(2, device, label once used)
+    bool watchScan = false;
+};
+constexpr Outfit PlayerFleet(const Fleet& fleet) {
+    using namespace beats;
+    Beats each = {Level(kStartLevel), Order(ORDER_ATTACK), Name(fleet.name), Crew(), Offer(1, fleet.slot1),
+                  fleet.slot2, Watch(EV_ORBIT_ENTER), Watch(EV_ORBIT_LEAVE)};
+    if (fleet.watchScan) each.Then(Watch(EV_SCAN));
+    return {.team = kPlayer, .pairWith = kEnemyTeam, .first = {Command()}, .each = each};
+}
+
+// The escorts of team 6 in missions 2 and 3, each aimed at the player's
+// ship at its list position: at the start their levels, then their
+// stores, the attack order, the hail and the device entry; units that
+// join later get the same without the levels.
+struct EscortRow {
+    int hail;
+    Beat device;
+    Beats stores = {};
+    bool atStart = true;
+};
+constexpr Outfit Escorts(const EscortRow& row) {
+    using namespace beats;
+    Beats each = row.atStart ? Beats{Level(kStartLevel), LevelAll(kEnemyLevels)} : Beats{};
+    each.Then(row.stores).Then(Order(ORDER_ATTACK)).Then(Offer(1, row.hail)).Then(row.device);
+    return {.team = kEnemyTeam, .pairWith = kPlayer, .each = each};
+}
+
+// The planets of team 7: the first one named; each aimed at the player's
+// ship at its list position, then `menu` (its items and watched events).
+constexpr Outfit Planets(int name, const Beats& menu) {
+    using namespace beats;
+    Beats each = {Order(ORDER_ATTACK)};
+    each.Then(menu);
+    return {.team = kPlanetTeam, .pairWith = kPlayer, .first = {Name(name)}, .each = each};
+}
+
+// A hail with four replies: the sound, a draw of 0 to 3, the hail offered
+// again on the unit, the reply, and `then`.
+constexpr Beats Hail(int label, int firstReply, Beat then) {
+    using namespace beats;
+    return {Sound(kAck), Draw(4), Offer(1, label), ShowDrawn(firstReply), then};
+}
+
+// Leaving the campaign ("Self Destruct" from mission 4 on): the leaving
+// text, the two sounds and the exit flag, which OnFinish reads.
+constexpr Beats Leave(int text) {
+    using namespace beats;
+    return {Show(text), Sound(kLeaving), Sound(kLeaving2), Set(kExit)};
+}
+// "Exit Campaign" of missions 2 and 3: leaving, and the device's label
+// back in slot 2 of the player's first ship.
+constexpr Beats ExitCampaign(int text, int deviceLabel) {
+    using namespace beats;
+    return Beats(Leave(text)).Then(OnFirstOf(kPlayer)).Then(Offer(2, deviceLabel));
+}
+
+// The planet's scan and transporter of missions 2 and 3: the scan shows its
+// text with sound 357 from within 30 (else sound 127 and the too-far
+// text); the transporter shows its text with sound 122 from within 5,
+// keeps it as an end text, sets the found flag and puts the device entry
+// on the planet (else the too-far text and sound 127).
+struct PlanetTexts {
+    int scanLabel, scanned, scanTooFar;
+    int beamLabel, beamed, beamTooFar;
+    int found;    // the mission's flag
+    Beat device;  // the device entry
+};
+constexpr ScanAndBeam Planet(const PlanetTexts& t) {
+    using namespace beats;
+    return {.planet = kPlanetTeam,
+            .scanLabel = t.scanLabel,
+            .scanned = {Show(t.scanned), Sound(kScanned)},
+            .scanTooFar = {Sound(kRefused), Show(t.scanTooFar)},
+            .beamLabel = t.beamLabel,
+            .beamed = {Show(t.beamed), Sound(kBeamed), AddEnd(t.beamed), Set(t.found), t.device},
+            .beamTooFar = {Show(t.beamTooFar), Sound(kRefused)}};
+}
+
+// The last story step of missions 2 and 3: the reinforcements' notice, the
+// alarm, wave 1 on the first pass only (`came`, a mission flag, marks it),
+// and the story back to step 6, so that steps 6 to 14 loop.
+constexpr Beats Reinforcements(int text, int came) {
+    using namespace beats;
+    return {Show(text, MSG_NOTICE), Sound(kAlarm), If(IsClear(came)), Wave(1), Set(came), EndIf(), Timer(30), GoTo(6)};
+}
+
+// Story step 0 of missions 3 to 7: the difficulty text (kind 4), the log
+// entry (text 9), the timer restarted, then sound 369.
+constexpr Beats FirstStep(const Head& head, int timer) {
+    using namespace beats;
+    return {ShowNth(head.difficulty, kDifficulty, 3, MSG_NOTICE), Show(9), Timer(timer), Sound(kStory)};
+}
 
 }  // namespace cartel

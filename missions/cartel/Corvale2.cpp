@@ -129,11 +129,11 @@ constexpr UnitRow kUnits[] = {
     {.team = cartel::kEnemyTeam, .classCode = "H-HN", .marker = 14, .wave = 1, .difficulties = OnDifficulty(1, 2)},
 };
 
-constexpr cartel::Relation kRelations[] = {
-    {kPlayer, cartel::kEnemyTeam, 6, 3}, {cartel::kEnemyTeam, kPlayer, 6, 3}, {kPlayer, kQShipTeam, 6, 3},
-    {cartel::kEnemyTeam, kQShipTeam, 2, 0}, {cartel::kEnemyTeam, cartel::kPlanetTeam, 5, 0},
-    {kPlayer, cartel::kPlanetTeam, 5, 0}, {cartel::kPlanetTeam, kPlayer, 5, 0},
-    {cartel::kPlanetTeam, cartel::kEnemyTeam, 5, 0}, {cartel::kPlanetTeam, kQShipTeam, 5, 0},
+constexpr Relation kRelations[] = {
+    {kPlayer, cartel::kEnemyTeam, kHostile}, {cartel::kEnemyTeam, kPlayer, kHostile}, {kPlayer, kQShipTeam, kHostile},
+    {cartel::kEnemyTeam, kQShipTeam, kAllied}, {cartel::kEnemyTeam, cartel::kPlanetTeam, kNeutral},
+    {kPlayer, cartel::kPlanetTeam, kNeutral}, {cartel::kPlanetTeam, kPlayer, kNeutral},
+    {cartel::kPlanetTeam, cartel::kEnemyTeam, kNeutral}, {cartel::kPlanetTeam, kQShipTeam, kNeutral},
 };
 
 // ---- Map -----------------------------------------------------------------------
@@ -180,9 +180,16 @@ const MissionMap kMap{
 
 // ---- State and hooks -----------------------------------------------------------
 using namespace beats;
-enum Action { kSupportWave = cartel::kMissionActions, kSalvage };
 
-// The story on timer 13; from step 14 it loops over steps 6 to 14.
+// The mission's own flags: the Q-ship with the Gatling Phaser captured, the
+// wreckage salvaged, the support wave come.
+enum : int { kHasGatling = kMissionSlots, kHasWreckage, kWaveCame };
+
+// The device entry in slot 2: the detonator until it is fired, then "Exit Campaign".
+constexpr Beat kDevice = OfferDevice(2, kDetonator, kExitCampaign);
+
+// The story on timer 13; from step 14 it loops over steps 6 to 14, and the
+// support wave comes on the first pass only.
 constexpr Beats kStory[] = {
     {Show(6), Timer(30), Sound(cartel::kStory)},
     {Show(45), Sound(cartel::kStory), Timer(45)},
@@ -198,25 +205,58 @@ constexpr Beats kStory[] = {
     {Show(55, MSG_NOTICE), Timer(30)},
     {Show(53), Sound(cartel::kStory), Timer(30)},
     {Show(54, MSG_NOTICE), Timer(60), Sound(cartel::kStory)},
-    {Show(37, MSG_NOTICE), Sound(cartel::kAlarm), Act(kSupportWave), Timer(30), GoTo(6)},
+    cartel::Reinforcements(37, kWaveCame),
+};
+
+// The planet: a scan from within 30, the wreckage beamed up from within 5.
+// A scan that finds the planet also offers the transporter.
+constexpr ScanAndBeam kPlanet = cartel::Planet({.scanLabel = kScanPlanet, .scanned = 29, .scanTooFar = 31,
+                                                .beamLabel = kBeamUp, .beamed = kSalvaged, .beamTooFar = 32,
+                                                .found = kHasWreckage, .device = kDevice});
+
+// The Quantum Detonator wrecks every Tarvani escort within 60 of the
+// Deduder (the Q-ship is spared); each then offers "Exit Campaign" where
+// the detonator was.
+constexpr AreaBlast kBlasts[] = {
+    {.teams = {{cartel::kEnemyTeam}}, .each = {Offer(1, kHail), Offer(2, kExitCampaign)}, .below = 60},
 };
 
 constexpr MenuEntry kMenu[] = {
-    {kHail, {Sound(cartel::kAck), Draw(4), Offer(1, kHail), ShowDrawn(kFirstHailReply), Act(cartel::kDeviceHere)}},
-    {kExitCampaign, {Show(26), Sound(cartel::kLeaving), Sound(cartel::kLeaving2), Act(cartel::kLeave),
-                     Act(cartel::kDeviceOnFlagship)}},
+    {.label = kHail, .then = cartel::Hail(kHail, kFirstHailReply, kDevice)},
+    {.label = kExitCampaign, .then = cartel::ExitCampaign(26, kDetonator)},
+    {.label = kDetonator, .once = true, .used = {Show(kDetonatorUsed)},
+     .then = {Blast(0), Show(kDetonated), Sound(cartel::kAck)}},
+    kPlanet.Scan(),
+    kPlanet.Beam(),
 };
-// The planet: a scan from within 30, the wreckage beamed up from within 5.
-// A scan that finds the planet also offers the transporter.
-constexpr Gated kPlanetMenu[] = {
-    {kScanPlanet, cartel::kPlanetTeam, {30.0f, true}, {Show(29), Sound(cartel::kScanned), Offer(2, kBeamUp)},
-     {Sound(cartel::kRefused), Show(31), Offer(1, kScanPlanet)}},
-    {kBeamUp, cartel::kPlanetTeam, {5.0f, true},
-     {Show(kSalvaged), Sound(cartel::kBeamed), Act(kSalvage), Act(cartel::kDeviceHere)},
-     {Show(32), Sound(cartel::kRefused), Offer(2, kBeamUp)}},
+
+// The capture of the Q-ship is the goal.
+constexpr Reaction kReactions[] = {
+    {.code = EV_CAPTURED, .teams = TeamsOf(kQShipTeam),
+     .beats = {Show(kGatlingCaptured, MSG_NOTICE), Add(kKills, 1), Add(kBonus, cartel::kKillBonus),
+               Sound(cartel::kStory), Sound(cartel::kAlarm), Set(kHasGatling)}},
 };
-// The detonator wrecks every Tarvani ship within this range of the Deduder.
-constexpr float kDetonatorRange = 60.0f;
+
+constexpr Outfit kStart[] = {
+    cartel::PlayerFleet({.name = 12, .slot1 = kHail, .slot2 = kDevice}),
+    cartel::Escorts({.hail = kHail, .device = kDevice}),
+    {.team = kQShipTeam, .pairWith = kPlayer,
+     .first = {Name(13), Level(cartel::kStartLevel), LevelAll(cartel::kEnemyLevels), Order(ORDER_ATTACK),
+               Offer(1, kHail), kDevice}},
+    cartel::Planets(14, {Offer(1, kScanPlanet)}),
+};
+// The support ships (and any later unit) get the escorts' orders and menus.
+constexpr Outfit kLater[] = {cartel::Escorts({.hail = kHail, .device = kDevice, .atStart = false})};
+
+constexpr Playbook kPlaybook{
+    .units = kUnits,
+    .outfits = kStart,
+    .later = kLater,
+    .story = kStory,
+    .menu = kMenu,
+    .reactions = kReactions,
+    .blasts = kBlasts,
+};
 
 constexpr cartel::Family kFamily{
     .head = {.briefing = 4, .start = 5, .firstOfficer = 7, .difficulty = -1},
@@ -224,119 +264,28 @@ constexpr cartel::Family kFamily{
     .orbitLeave = 25,
     .probe = 39,
     .firstOutcome = 40,
-    .deviceLabel = kDetonator,
-    .start = {{150, 80, 20, 0, -5}},
+    .killText = kKillText,
+    .captureText = kCaptureText,
     .relations = kRelations,
-    .units = kUnits,
-    .story = kStory,
 };
 
 class GatAttack : public cartel::CartelMission {
 public:
-    GatAttack() : CartelMission(kText, kMap, kFamily) {}
+    GatAttack() : CartelMission(kText, kMap, kFamily, kPlaybook) {}
 
-    void ConfigureUnits() override {
-        static constexpr int kWatch[] = {EV_ORBIT_ENTER, EV_ORBIT_LEAVE};
-        OutfitPlayerTeam({.name = 12, .slot1 = kHail, .slot2 = cartel::kDeviceEntry, .watch = kWatch});
-        ArmEscorts(kHail, {}, true);
-        if (Ship* qShip = FirstOf(kQShipTeam)) {
-            qShip->SetName(13);
-            qShip->SetLevel(cartel::kStartLevel);
-            qShip->SetLevelAll(cartel::kEnemyLevels);
-            qShip->SetOrder(Flagship(), ORDER_ATTACK);
-            qShip->SetMenuItem(1, kHail);
-            OfferDevice(*qShip);
-        }
-        OutfitPlanets(14, kScanPlanet, -1);
-        Open();
-    }
-
-    // The support ships (and any later unit) get the escorts' orders and menus.
-    void OnUnitAdded(Ship* /*unit*/) override { ArmEscorts(kHail, {}, false); }
-
-    void HandleEvent(const Event& event) override {
-        if (OrbitOrProbe(event)) return;
-        switch (event.code) {
-            case EV_DESTROYED:
-                if (event.unit->GetHomeTeam() == cartel::kEnemyTeam) CountKill(kKillText);
-                break;
-            case EV_CAPTURED:
-                if (event.unit->GetHomeTeam() == cartel::kEnemyTeam) CountCapture(kCaptureText);
-                if (event.unit->GetHomeTeam() == kQShipTeam) {
-                    battle.ShowMessage(kGatlingCaptured, MSG_NOTICE);
-                    ++kills_;
-                    bonus_ += cartel::kKillBonus;
-                    battle.PlaySound(cartel::kStory);
-                    battle.PlaySound(cartel::kAlarm);
-                    gatling_ = true;
-                }
-                break;
-            case EV_TIMER:
-                story_.Fire(*this);
-                break;
-            case EV_MENU:
-                if (event.arg == kDetonator) {
-                    Detonate();
-                } else if (!Choose(*this, kMenu, event)) {
-                    Choose(*this, kPlanetMenu, event);
-                }
-                break;
-            default:
-                break;
-        }
-    }
-
-protected:
-    // Slot 2: the detonator until it is fired, then "Exit Campaign".
-    void OfferDevice(Ship& unit) override { unit.SetMenuItem(2, detonatorUsed_ ? kExitCampaign : kDetonator); }
-
-    void OwnAction(int action, Ship* /*unit*/) override {
-        if (action == kSupportWave && waves_.Once(1)) CreateUnits(1);
-        if (action == kSalvage) {
-            battle.AddEndMessage(kSalvaged);
-            salvaged_ = true;
-        }
-    }
-
-    int Rate() override {
-        if (gatling_) {
-            battle.AddEndMessage(kGatlingCaptured);
-            if (salvaged_) {
-                battle.AddEndMessage(kSalvaged);
+    int RateOutcome() override {
+        const int kills = Get(kKills);
+        if (Flag(kHasGatling)) {
+            AddEndMessage(kGatlingCaptured);
+            if (Flag(kHasWreckage)) {
+                AddEndMessage(kSalvaged);
                 return 0;
             }
-            return kills_ >= 2 ? 0 : 1;
+            return kills >= 2 ? 0 : 1;
         }
-        if (kills_ >= 1) return 2;
-        return kills_ == 0 ? 3 : 4;
+        if (kills >= 1) return 2;
+        return kills == 0 ? 3 : 4;
     }
-
-    void AddEndTexts(int /*level*/) override {
-        if (captured_) battle.AddEndMessage(kCaptureText);
-    }
-
-private:
-    // The Quantum Detonator: once, on every Tarvani escort within range (the
-    // Q-ship is spared); it needs no target. Every escort then offers
-    // "Exit Campaign" where the detonator was.
-    void Detonate() {
-        if (detonatorUsed_) {
-            battle.ShowMessage(kDetonatorUsed);
-            return;
-        }
-        detonatorUsed_ = true;
-        PairWalk(GetTeam(cartel::kEnemyTeam), nullptr, [this](Ship& escort, Ship*) {
-            escort.SetMenuItem(1, kHail);
-            escort.SetMenuItem(2, kExitCampaign);
-            if (playerShip == nullptr || playerShip->RangeTo(&escort) < kDetonatorRange) escort.Destroy();
-        });
-        battle.ShowMessage(kDetonated);
-        battle.PlaySound(cartel::kAck);
-    }
-
-    bool gatling_ = false;
-    bool salvaged_ = false;
-    bool detonatorUsed_ = false;
 };
 
 }  // namespace

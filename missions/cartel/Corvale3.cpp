@@ -147,15 +147,12 @@ constexpr UnitRow kUnits[] = {
     {.team = kVorgaths, .classCode = "K-F5", .marker = 10, .wave = 1, .difficulties = OnDifficulty(2)},
 };
 
-// Every Vorgath ship carries two of item 7 in the group store.
-constexpr Stock kEscortStores[] = {{STOCK_GROUP, 7, 2}};
-
 // The same nine relations as Corvale2's.
-constexpr cartel::Relation kRelations[] = {
-    {kPlayer, kVorgaths, 6, 3}, {kVorgaths, kPlayer, 6, 3}, {kPlayer, kStarbaseTeam, 6, 3},
-    {kVorgaths, kStarbaseTeam, 2, 0}, {kVorgaths, cartel::kPlanetTeam, 5, 0},
-    {kPlayer, cartel::kPlanetTeam, 5, 0}, {cartel::kPlanetTeam, kPlayer, 5, 0},
-    {cartel::kPlanetTeam, kVorgaths, 5, 0}, {cartel::kPlanetTeam, kStarbaseTeam, 5, 0},
+constexpr Relation kRelations[] = {
+    {kPlayer, kVorgaths, kHostile}, {kVorgaths, kPlayer, kHostile}, {kPlayer, kStarbaseTeam, kHostile},
+    {kVorgaths, kStarbaseTeam, kAllied}, {kVorgaths, cartel::kPlanetTeam, kNeutral},
+    {kPlayer, cartel::kPlanetTeam, kNeutral}, {cartel::kPlanetTeam, kPlayer, kNeutral},
+    {cartel::kPlanetTeam, kVorgaths, kNeutral}, {cartel::kPlanetTeam, kStarbaseTeam, kNeutral},
 };
 
 // ---- Map -----------------------------------------------------------------------
@@ -202,53 +199,87 @@ const MissionMap kMap{
 
 // ---- State and hooks -----------------------------------------------------------
 using namespace beats;
-enum Action { kReinforcements = cartel::kMissionActions, kBaseOrStanding6, kBaseOrStanding9, kBeamed, kImplode };
 
-// The story on timer 13; from step 14 it loops over steps 6 to 14. Steps 6
-// and 9 change their line once the starbase is down.
+// The mission's own flags: the starbase destroyed or captured (the goal),
+// the fuzzlets beamed aboard, the reinforcements come.
+enum : int { kBaseDown = kMissionSlots, kHasFuzzlets, kWaveCame };
+
+// The device entry in slot 2: the Imploder until it is fired, then "Exit Campaign".
+constexpr Beat kDevice = OfferDevice(2, kImploder, kExitCampaign);
+
+// The story on timer 13; from step 14 it loops over steps 6 to 14, and the
+// reinforcements come on the first pass only. Steps 6 and 9 change their
+// line once the starbase is down.
 constexpr Beats kStory[] = {
-    {Act(cartel::kDifficultyText), Show(9), Timer(30), Sound(cartel::kStory)},
+    cartel::FirstStep(cartel::kHead, 30),
     {Show(52), Sound(cartel::kStory), Timer(45)},
     {Show(53), Show(63, MSG_NOTICE), Timer(45)},
     {Show(54), Timer(45)},
     {Show(55), Timer(45), Sound(cartel::kStory)},
     {Show(64, MSG_NOTICE), Timer(30)},
-    {Act(kBaseOrStanding6), Sound(cartel::kStory), Timer(30)},
+    {If(IsSet(kBaseDown)), Show(57), Else(), Show(56), EndIf(), Sound(cartel::kStory), Timer(30)},
     {Show(58), Sound(cartel::kStory), Timer(30)},
     {Show(63, MSG_NOTICE), Timer(30)},
-    {Act(kBaseOrStanding9), Sound(cartel::kStory), Timer(30)},
+    {If(IsSet(kBaseDown)), Show(60), Else(), Show(59), EndIf(), Sound(cartel::kStory), Timer(30)},
     {Show(61), Sound(cartel::kStory), Timer(30)},
     {Show(64, MSG_NOTICE), Timer(30)},
     {Show(62), Sound(cartel::kStory), Timer(30)},
     {Show(63, MSG_NOTICE), Sound(cartel::kStory), Timer(60)},
-    {Show(44, MSG_NOTICE), Sound(cartel::kAlarm), Act(kReinforcements), Timer(30), GoTo(6)},
+    cartel::Reinforcements(44, kWaveCame),
 };
 
-constexpr MenuEntry kMenu[] = {
-    {kHailVorgath, {Sound(cartel::kAck), Draw(4), Offer(1, kHailVorgath), ShowDrawn(kFirstHailReply),
-                    Act(cartel::kDeviceHere)}},
-    {kHailStarbase, {Sound(cartel::kAck), Offer(1, kHailStarbase), Show(28)}},
-    {kExitCampaign, {Show(31), Sound(cartel::kLeaving), Sound(cartel::kLeaving2), Act(cartel::kLeave),
-                     Act(cartel::kDeviceOnFlagship)}},
-};
 // The planet: a scan from within 30 offers the transporter, which beams
 // the fuzzlets up from within 5.
-constexpr Gated kPlanetMenu[] = {
-    {kScanPlanet, cartel::kPlanetTeam, {30.0f, true}, {Show(35), Sound(cartel::kScanned), Offer(2, kBeamUp)},
-     {Sound(cartel::kRefused), Show(37), Offer(1, kScanPlanet)}},
-    {kBeamUp, cartel::kPlanetTeam, {5.0f, true},
-     {Show(kFuzzlets), Sound(cartel::kBeamed), Act(kBeamed), Act(cartel::kDeviceHere)},
-     {Show(38), Sound(cartel::kRefused), Offer(2, kBeamUp)}},
+constexpr ScanAndBeam kPlanet = cartel::Planet({.scanLabel = kScanPlanet, .scanned = 35, .scanTooFar = 37,
+                                                .beamLabel = kBeamUp, .beamed = kFuzzlets, .beamTooFar = 38,
+                                                .found = kHasFuzzlets, .device = kDevice});
+
+constexpr MenuEntry kMenu[] = {
+    {.label = kHailVorgath, .then = cartel::Hail(kHailVorgath, kFirstHailReply, kDevice)},
+    {.label = kHailStarbase, .then = {Sound(cartel::kAck), Offer(1, kHailStarbase), Show(28)}},
+    {.label = kExitCampaign, .then = cartel::ExitCampaign(31, kImploder)},
+    // The Imploder acts on the unit whose menu was used, once, from within
+    // 25 (exclusive); a try from farther leaves it charged. Either way the
+    // unit first offers "Hail Vorgath" and "Exit Campaign".
+    {.label = kImploder, .once = true, .used = {Show(kImploderUsed)},
+     .first = {Offer(1, kHailVorgath), Offer(2, kExitCampaign)},
+     .when = Near(kThisUnit, 25),
+     .then = {Destroy(), Show(kImploded), Sound(cartel::kAck)},
+     .otherwise = {Offer(2, kImploder), Show(kOutOfRange), Sound(cartel::kRefused)}},
+    kPlanet.Scan(),
+    kPlanet.Beam(),
 };
-// The Imploder acts on the unit whose menu was used, once, from within
-// 25 (exclusive); a try from farther leaves it charged. Either way the
-// unit first offers "Hail Vorgath" and "Exit Campaign".
-constexpr OneShot kImploderShot{
-    kImploder, kChosenUnit, {25.0f, false},
-    {Offer(1, kHailVorgath), Offer(2, kExitCampaign), Act(kImplode), Show(kImploded), Sound(cartel::kAck)},
-    {Show(kImploderUsed)},
-    {Offer(1, kHailVorgath), Offer(2, kExitCampaign), Offer(2, kImploder), Show(kOutOfRange),
-     Sound(cartel::kRefused)},
+
+// The starbase counts as the goal whether it is destroyed or captured.
+constexpr Reaction kReactions[] = {
+    {.code = EV_DESTROYED, .teams = TeamsOf(kStarbaseTeam),
+     .beats = {Show(kStarbaseDown, MSG_NOTICE), Show(kStarbaseDown2), Add(kKills, 1), Add(kBonus, cartel::kKillBonus),
+               Set(kBaseDown), Sound(cartel::kStory)}},
+    {.code = EV_CAPTURED, .teams = TeamsOf(kStarbaseTeam),
+     .beats = {Show(kStarbaseDown, MSG_NOTICE), Add(kKills, 1), Add(kBonus, cartel::kKillBonus), Set(kBaseDown),
+               Sound(cartel::kStory), Show(kStarbaseDown2)}},
+};
+
+// Every Vorgath ship carries two of item 7 in the group store.
+constexpr cartel::EscortRow kEscorts{.hail = kHailVorgath, .device = kDevice, .stores = {Stock(7, 2)}};
+constexpr Outfit kStart[] = {
+    cartel::PlayerFleet({.name = 15, .slot1 = kHailVorgath, .slot2 = kDevice}),
+    cartel::Escorts(kEscorts),
+    {.team = kStarbaseTeam, .pairWith = kPlayer,
+     .first = {Name(16), Order(ORDER_ATTACK), Offer(1, kHailStarbase), kDevice}},
+    cartel::Planets(17, {Offer(1, kScanPlanet), Offer(2, kExitCampaign)}),
+};
+// The reinforcements (and any later unit) are armed like the escorts.
+constexpr Outfit kLater[] = {cartel::Escorts({.hail = kHailVorgath, .device = kDevice, .stores = kEscorts.stores,
+                                              .atStart = false})};
+
+constexpr Playbook kPlaybook{
+    .units = kUnits,
+    .outfits = kStart,
+    .later = kLater,
+    .story = kStory,
+    .menu = kMenu,
+    .reactions = kReactions,
 };
 
 // The kills that make the starbase's fall a level 0, and, without it,
@@ -266,121 +297,29 @@ constexpr cartel::Family kFamily{
     .orbitLeave = 30,
     .probe = 46,
     .firstOutcome = 47,
-    .deviceLabel = kImploder,
-    .start = {{150, 80, 20, 0, -5}},
+    .killText = kKillText,
+    .captureText = kCaptureText,
     .relations = kRelations,
-    .units = kUnits,
-    .story = kStory,
 };
 
 class PowerOfTheAncients : public cartel::CartelMission {
 public:
-    PowerOfTheAncients() : CartelMission(kText, kMap, kFamily) {}
+    PowerOfTheAncients() : CartelMission(kText, kMap, kFamily, kPlaybook) {}
 
-    void ConfigureUnits() override {
-        static constexpr int kWatch[] = {EV_ORBIT_ENTER, EV_ORBIT_LEAVE};
-        OutfitPlayerTeam({.name = 15, .slot1 = kHailVorgath, .slot2 = cartel::kDeviceEntry, .watch = kWatch});
-        ArmEscorts(kHailVorgath, kEscortStores, true);
-        if (Ship* starbase = FirstOf(kStarbaseTeam)) {
-            starbase->SetName(16);
-            starbase->SetOrder(Flagship(), ORDER_ATTACK);
-            starbase->SetMenuItem(1, kHailStarbase);
-            OfferDevice(*starbase);
-        }
-        OutfitPlanets(17, kScanPlanet, kExitCampaign);
-        Open();
-    }
-
-    // The reinforcements (and any later unit) are armed like the escorts.
-    void OnUnitAdded(Ship* /*unit*/) override { ArmEscorts(kHailVorgath, kEscortStores, false); }
-
-    void HandleEvent(const Event& event) override {
-        if (OrbitOrProbe(event)) return;
-        switch (event.code) {
-            case EV_DESTROYED:
-                if (event.unit->GetHomeTeam() == kVorgaths) CountKill(kKillText);
-                if (event.unit->GetHomeTeam() == kStarbaseTeam) {
-                    battle.ShowMessage(kStarbaseDown, MSG_NOTICE);
-                    battle.ShowMessage(kStarbaseDown2);
-                    StarbaseDown();
-                    battle.PlaySound(cartel::kStory);
-                }
-                break;
-            case EV_CAPTURED:
-                if (event.unit->GetHomeTeam() == kVorgaths) CountCapture(kCaptureText);
-                if (event.unit->GetHomeTeam() == kStarbaseTeam) {
-                    battle.ShowMessage(kStarbaseDown, MSG_NOTICE);
-                    StarbaseDown();
-                    battle.PlaySound(cartel::kStory);
-                    battle.ShowMessage(kStarbaseDown2);
-                }
-                break;
-            case EV_TIMER:
-                story_.Fire(*this);
-                break;
-            case EV_MENU:
-                if (!Use(*this, kImploderShot, imploderUsed_, event) && !Choose(*this, kMenu, event))
-                    Choose(*this, kPlanetMenu, event);
-                break;
-            default:
-                break;
-        }
-    }
-
-protected:
-    // Slot 2: the Imploder until it is fired, then "Exit Campaign".
-    void OfferDevice(Ship& unit) override { unit.SetMenuItem(2, imploderUsed_ ? kExitCampaign : kImploder); }
-
-    void OwnAction(int action, Ship* unit) override {
-        switch (action) {
-            case kImplode:
-                if (unit != nullptr) unit->Destroy();
-                break;
-            case kReinforcements:
-                if (waves_.Once(1)) CreateUnits(1);
-                break;
-            case kBaseOrStanding6:
-                battle.ShowMessage(starbaseDown_ ? 57 : 56);
-                break;
-            case kBaseOrStanding9:
-                battle.ShowMessage(starbaseDown_ ? 60 : 59);
-                break;
-            case kBeamed:
-                battle.AddEndMessage(kFuzzlets);
-                fuzzlets_ = true;
-                break;
-            default:
-                break;
-        }
-    }
-
-    int Rate() override {
-        battle.AddEndMessage(fuzzlets_ ? kFuzzlets : kNoFuzzlets);
+    int RateOutcome() override {
+        AddEndMessage(Flag(kHasFuzzlets) ? kFuzzlets : kNoFuzzlets);
         // A difficulty the host never answers: the worst level.
-        if (difficulty_ < DIFFICULTY_EASY || difficulty_ > DIFFICULTY_HARD) return 4;
-        const Thresholds& t = kThresholds[difficulty_];
-        if (starbaseDown_) {
-            battle.AddEndMessage(kStarbaseDown);
-            return kills_ >= t.best ? 0 : 1;
+        const int difficulty = Get(kDifficulty);
+        if (difficulty < DIFFICULTY_EASY || difficulty > DIFFICULTY_HARD) return 4;
+        const Thresholds& t = kThresholds[difficulty];
+        const int kills = Get(kKills);
+        if (Flag(kBaseDown)) {
+            AddEndMessage(kStarbaseDown);
+            return kills >= t.best ? 0 : 1;
         }
-        if (kills_ >= t.minor) return 2;
-        return kills_ >= t.defeat ? 3 : 4;
+        if (kills >= t.minor) return 2;
+        return kills >= t.defeat ? 3 : 4;
     }
-
-    void AddEndTexts(int /*level*/) override {
-        if (captured_) battle.AddEndMessage(kCaptureText);
-    }
-
-private:
-    void StarbaseDown() {
-        ++kills_;
-        bonus_ += cartel::kKillBonus;
-        starbaseDown_ = true;
-    }
-
-    bool starbaseDown_ = false;
-    bool fuzzlets_ = false;
-    bool imploderUsed_ = false;
 };
 
 }  // namespace

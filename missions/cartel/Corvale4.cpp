@@ -101,7 +101,7 @@ MissionText kText{TextTable<54>({
 
 // The texts the hooks name.
 constexpr int kHailMonster = 18, kHailPlanet = 19, kExitCampaign = 20, kSelfDestruct = 21;
-constexpr int kLongPlanetScan = 28, kCreatureScan = 31, kScanOn = 34, kScanOff = 35;
+constexpr int kLongPlanetScan = 28, kCreatureScan = 31, kScanOnText = 34, kScanOffText = 35;
 constexpr int kScanningCreature = 36, kScanningPlanet = 37, kFeedback = 40;
 
 // ---- Units ---------------------------------------------------------------------
@@ -114,10 +114,10 @@ constexpr UnitRow kUnits[] = {
     {.team = kCreatureTeam, .classCode = "M-LCL", .marker = 20, .difficulties = OnDifficulty(2)},
 };
 
-constexpr cartel::Relation kRelations[] = {
-    {kPlayer, kCreatureTeam, 6, 3}, {kCreatureTeam, kPlayer, 6, 3}, {kCreatureTeam, cartel::kPlanetTeam, 5, 0},
-    {kPlayer, cartel::kPlanetTeam, 5, 0}, {cartel::kPlanetTeam, kPlayer, 5, 0},
-    {cartel::kPlanetTeam, kCreatureTeam, 5, 0},
+constexpr Relation kRelations[] = {
+    {kPlayer, kCreatureTeam, kHostile}, {kCreatureTeam, kPlayer, kHostile}, {kCreatureTeam, cartel::kPlanetTeam, kNeutral},
+    {kPlayer, cartel::kPlanetTeam, kNeutral}, {cartel::kPlanetTeam, kPlayer, kNeutral},
+    {cartel::kPlanetTeam, kCreatureTeam, kNeutral},
 };
 
 // ---- Map -----------------------------------------------------------------------
@@ -153,31 +153,80 @@ const MissionMap kMap{
 
 // ---- State and hooks -----------------------------------------------------------
 using namespace beats;
-enum Action { kScanTick = cartel::kMissionActions, kIfCreatureNear47, kIfCreatureNear48, kIfCreatureNear49,
-              kIfCreatureNear51 };
+
+// The mission's own flags.
+enum : int {
+    kPlanetScanned = kMissionSlots,
+    kLongTextShown,   // the long planet text was shown
+    kCreatureScanned,
+    kCreatureInRange,  // the scan found the creature within 30: the officers talk about it
+    kMonsterDead,
+};
+
+// What the deep scan finds: switched on near a body it shows the long
+// texts at once; while it stays on, each story step scans the bodies in
+// range (the scan tick).
+enum Routine { kScanStarted, kScanTick };
+constexpr Beats kRoutines[] = {
+    {If(Near(cartel::kPlanetTeam, cartel::kScanRange)), Show(kLongPlanetScan), Set(kLongTextShown),
+     Set(kPlanetScanned), EndIf(),
+     If(Near(kCreatureTeam, cartel::kScanRange)), Show(kCreatureScan), Set(kCreatureInRange), Set(kCreatureScanned),
+     EndIf()},
+    {If(IsSet(kScanOn)),
+     If(Near(cartel::kPlanetTeam, cartel::kScanRange)), Show(kScanningPlanet), Set(kPlanetScanned),
+     If(IsClear(kLongTextShown)), Show(kLongPlanetScan), EndIf(), Set(kLongTextShown), EndIf(),
+     If(Near(kCreatureTeam, cartel::kScanRange)), Show(kScanningCreature), Set(kCreatureScanned),
+     Set(kCreatureInRange), EndIf(),
+     EndIf()},
+};
 
 // The story on timer 13: each step after the first starts with the scan
 // tick; from step 7 it loops over steps 2 to 7.
 constexpr Beats kStory[] = {
-    {Act(cartel::kDifficultyText), Show(9), Timer(30), Sound(cartel::kStory)},
-    {Act(kScanTick), Show(46), Sound(cartel::kStory), Timer(30)},
-    {Act(kScanTick), Act(kIfCreatureNear47), Show(52, MSG_NOTICE), Timer(45)},
-    {Act(kScanTick), Act(kIfCreatureNear48), Timer(45)},
-    {Act(kScanTick), Act(kIfCreatureNear49), Timer(30), Sound(cartel::kStory)},
-    {Act(kScanTick), Show(53, MSG_NOTICE), Timer(30)},
-    {Act(kScanTick), Show(53, MSG_NOTICE), Timer(30)},
-    {Act(kScanTick), Act(kIfCreatureNear51), Sound(cartel::kStory), Timer(30), GoTo(2)},
+    cartel::FirstStep(cartel::kHead, 30),
+    {Call(kScanTick), Show(46), Sound(cartel::kStory), Timer(30)},
+    {Call(kScanTick), If(IsSet(kCreatureInRange)), Show(47), EndIf(), Show(52, MSG_NOTICE), Timer(45)},
+    {Call(kScanTick), If(IsSet(kCreatureInRange)), Show(48), EndIf(), Timer(45)},
+    {Call(kScanTick), If(IsSet(kCreatureInRange)), Show(49), EndIf(), Timer(30), Sound(cartel::kStory)},
+    {Call(kScanTick), Show(53, MSG_NOTICE), Timer(30)},
+    {Call(kScanTick), Show(53, MSG_NOTICE), Timer(30)},
+    {Call(kScanTick), If(IsSet(kCreatureInRange)), Show(51), EndIf(), Sound(cartel::kStory), Timer(30), GoTo(2)},
 };
 
 constexpr MenuEntry kMenu[] = {
-    {kHailMonster, {Sound(cartel::kAck), Offer(1, kHailMonster), Show(22), Offer(2, kSelfDestruct)}},
-    {kHailPlanet, {Sound(cartel::kAck), Show(23)}},
-    {kSelfDestruct, {Show(26), Sound(cartel::kLeaving), Sound(cartel::kLeaving2), Act(cartel::kLeave)}},
+    {.label = kHailMonster, .then = {Sound(cartel::kAck), Offer(1, kHailMonster), Show(22), Offer(2, kSelfDestruct)}},
+    {.label = kHailPlanet, .then = {Sound(cartel::kAck), Show(23)}},
+    {.label = kSelfDestruct, .then = cartel::Leave(26)},
     // The difficulty texts send the player to the planet's comm menu to
     // leave the campaign, so "Exit Campaign" leaves it, as in missions 2
     // and 3, with the mission's leaving text.
-    {kExitCampaign, {Show(27), Sound(cartel::kLeaving), Sound(cartel::kLeaving2), Act(cartel::kLeave)}},
+    {.label = kExitCampaign, .then = cartel::Leave(27)},
 };
+
+constexpr Reaction kReactions[] = {
+    {.code = EV_DESTROYED, .teams = TeamsOf(kCreatureTeam), .beats = {Set(kMonsterDead)}},
+    DeepScan{.onText = kScanOnText, .offText = kScanOffText, .started = {Call(kScanStarted)},
+             .stopped = {Clear(kCreatureInRange)}}
+        .React(),
+};
+
+constexpr Outfit kStart[] = {
+    cartel::PlayerFleet({.name = 15, .slot1 = kHailMonster, .slot2 = Offer(2, kExitCampaign), .watchScan = true}),
+    {.team = kCreatureTeam,
+     .each = {Level(cartel::kStartLevel), LevelAll(cartel::kEnemyLevels), Name(16), Offer(1, kHailMonster),
+              Offer(2, kSelfDestruct), Watch(EV_HIT)}},
+    cartel::Planets(17, {Offer(1, kHailPlanet), Offer(2, kExitCampaign), Watch(EV_SCAN)}),
+};
+
+constexpr Playbook kPlaybook{
+    .units = kUnits,
+    .outfits = kStart,
+    .story = kStory,
+    .menu = kMenu,
+    .reactions = kReactions,
+    .routines = kRoutines,
+};
+
 // The creature's pulses hit back a ship that hit it from closer than this.
 constexpr float kFeedbackRange = 8.0f;
 
@@ -187,132 +236,36 @@ constexpr cartel::Family kFamily{
     .orbitLeave = 25,
     .probe = 38,
     .firstOutcome = 41,
-    .deviceLabel = -1,
-    .start = {{150, 80, 20, 0, -5}},
     .relations = kRelations,
-    .units = kUnits,
-    .story = kStory,
 };
 
 class EncounterAtTavros : public cartel::CartelMission {
 public:
-    EncounterAtTavros() : CartelMission(kText, kMap, kFamily) {}
+    EncounterAtTavros() : CartelMission(kText, kMap, kFamily, kPlaybook) {}
 
-    void ConfigureUnits() override {
-        static constexpr int kWatch[] = {EV_ORBIT_ENTER, EV_ORBIT_LEAVE, EV_SCAN};
-        OutfitPlayerTeam({.name = 15, .slot1 = kHailMonster, .slot2 = kExitCampaign, .watch = kWatch});
-        PairWalk(GetTeam(kCreatureTeam), nullptr, [](Ship& creature, Ship*) {
-            creature.SetLevel(cartel::kStartLevel);
-            creature.SetLevelAll(cartel::kEnemyLevels);
-            creature.SetName(16);
-            creature.SetMenuItem(1, kHailMonster);
-            creature.SetMenuItem(2, kSelfDestruct);
-            creature.WatchEvents(EV_HIT);
-        });
-        static constexpr int kPlanetWatch[] = {EV_SCAN};
-        OutfitPlanets(17, kHailPlanet, kExitCampaign, kPlanetWatch);
-        Open();
-    }
-
+    // The creature watches its hits: its damage in percent, times 3, hits
+    // the player's first ship when the creature was hit from within 8.
     void HandleEvent(const Event& event) override {
-        if (OrbitOrProbe(event)) return;
-        switch (event.code) {
-            case EV_DESTROYED:
-                if (event.unit->GetHomeTeam() == kCreatureTeam) monsterDead_ = true;
-                break;
-            case EV_TIMER:
-                story_.Fire(*this);
-                break;
-            case EV_MENU:
-                Choose(*this, kMenu, event);
-                break;
-            case EV_HIT:
-                Feedback(*event.unit);
-                break;
-            case EV_SCAN:
-                DeepScan(event, kScanOn, kScanOff, [this] { ScanStarted(); }, [this] { creatureInRange_ = false; });
-                break;
-            default:
-                break;
-        }
-    }
-
-protected:
-    void OwnAction(int action, Ship* /*unit*/) override {
-        switch (action) {
-            case kScanTick:
-                ScanTick();
-                break;
-            case kIfCreatureNear47:
-            case kIfCreatureNear48:
-            case kIfCreatureNear49:
-                if (creatureInRange_) battle.ShowMessage(47 + action - kIfCreatureNear47);
-                break;
-            case kIfCreatureNear51:
-                if (creatureInRange_) battle.ShowMessage(51);
-                break;
-            default:
-                break;
+        if (event.code != EV_HIT) return;
+        Ship& creature = *event.unit;
+        creature.WatchEvents(EV_HIT);
+        const int feedback = ClampToInt(static_cast<long long>(TruncateToInt(creature.GetCondition())) * 3);
+        if (PlayerShip() == nullptr || PlayerShip()->RangeTo(&creature) < kFeedbackRange) {
+            if (Ship* flagship = FirstOf(kPlayer)) flagship->SetAttribute(ATTR_DAMAGE, static_cast<float>(feedback));
+            battle.ShowMessage(kFeedback, MSG_ALARM);
         }
     }
 
     // The planet's scan is needed for every good level; the creature
     // scanned alone is a defeat, nothing at all a devastating one.
-    int Rate() override {
-        if (planetScanned_ && monsterDead_) return 0;
-        if (planetScanned_ && creatureScanned_) return 1;
-        if (planetScanned_) return 2;
-        if (creatureScanned_) return 3;
+    int RateOutcome() override {
+        const bool planet = Flag(kPlanetScanned);
+        if (planet && Flag(kMonsterDead)) return 0;
+        if (planet && Flag(kCreatureScanned)) return 1;
+        if (planet) return 2;
+        if (Flag(kCreatureScanned)) return 3;
         return 4;
     }
-
-private:
-    // Switching the scan on near a body shows its long text straight away.
-    void ScanStarted() {
-        if (InScanRange(cartel::kPlanetTeam)) {
-            battle.ShowMessage(kLongPlanetScan);
-            longPlanetTextShown_ = true;
-            planetScanned_ = true;
-        }
-        if (InScanRange(kCreatureTeam)) {
-            battle.ShowMessage(kCreatureScan);
-            creatureInRange_ = true;
-            creatureScanned_ = true;
-        }
-    }
-
-    // While the scan is on, each story step scans the bodies in range.
-    void ScanTick() {
-        if (!scanOn_) return;
-        if (InScanRange(cartel::kPlanetTeam)) {
-            battle.ShowMessage(kScanningPlanet);
-            planetScanned_ = true;
-            if (!longPlanetTextShown_) battle.ShowMessage(kLongPlanetScan);
-            longPlanetTextShown_ = true;
-        }
-        if (InScanRange(kCreatureTeam)) {
-            battle.ShowMessage(kScanningCreature);
-            creatureScanned_ = true;
-            creatureInRange_ = true;
-        }
-    }
-
-    // The creature watches its hits: its damage in percent, times 3, hits
-    // the player's first ship when the creature was hit from within 8.
-    void Feedback(Ship& creature) {
-        creature.WatchEvents(EV_HIT);
-        const int feedback = ClampToInt(static_cast<long long>(TruncateToInt(creature.GetCondition())) * 3);
-        if (playerShip == nullptr || playerShip->RangeTo(&creature) < kFeedbackRange) {
-            if (Ship* flagship = Flagship()) flagship->SetAttribute(ATTR_DAMAGE, static_cast<float>(feedback));
-            battle.ShowMessage(kFeedback, MSG_ALARM);
-        }
-    }
-
-    bool planetScanned_ = false;
-    bool longPlanetTextShown_ = false;
-    bool creatureScanned_ = false;
-    bool creatureInRange_ = false;
-    bool monsterDead_ = false;
 };
 
 }  // namespace

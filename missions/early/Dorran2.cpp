@@ -123,7 +123,7 @@ const MissionMap kMap{
     }};
 
 // ---- Taunts on timer 13: five at 24, four at 48, then the last for ever -------
-constexpr auto kTaunts = early::TauntCycle(21);
+constexpr auto kTaunts = early::Taunts(21).Steps<early::kTaunts>();
 
 constexpr early::Pattern kPattern{
     .playerRaces = 16,

@@ -4,7 +4,6 @@
 // chosen by the host within the value of the player's force. The outcome
 // compares both sides' losses, with a prestige bonus for a capture.
 #include "Early.h"
-#include "Menu.h"
 #include "Rewards.h"
 
 namespace {
@@ -55,10 +54,9 @@ constexpr int kFirstLevelText = 8;  // one end text per outcome level, 8..12
 // The player's units are the host's setup units (markers 1, 2, 3); the enemy
 // is one group on team 6 that the host picks within the player's value, as
 // many units as the player has, on markers 15, 16, 17...
-constexpr int kEnemyTeam = 6;
-constexpr int kGroupKind = 2;
-constexpr int kGroupParam = 50;
-constexpr int kGroupMarker = 15;
+constexpr int kEnemyTeam = early::kEnemyTeam;
+constexpr Purchase kEnemyGroup{};  // bought for the player's team: its size, value and highest host id
+constexpr UnitRow kUnits[] = {{.team = kEnemyTeam, .marker = 15, .group = &kEnemyGroup}};
 
 // ---- Map ---------------------------------------------------------------------
 const MissionMap kMap{
@@ -128,104 +126,69 @@ constexpr Beats kTaunts[] = {
 
 // Each unit of both sides offers these two; neither does more than answer.
 constexpr MenuEntry kMenu[] = {
-    {kHailItem, {Show(5), Sound(351)}},         // "Hail Them": no response
-    {kSelfDestructItem, {Show(6), Sound(313)}},  // "Self Destruct": a malfunction
+    {.label = kHailItem, .then = {Show(5), Sound(351)}},         // "Hail Them": no response
+    {.label = kSelfDestructItem, .then = {Show(6), Sound(313)}},  // "Self Destruct": a malfunction
+};
+
+// The player takes command of the first ship; each side's units aim at the
+// other's at the same list position, and offer the two items.
+constexpr Outfit kStart[] = {
+    {.team = kPlayer, .pairWith = kEnemyTeam, .first = {Command()},
+     .each = {Level(10), Order(ORDER_ATTACK), Offer(1, kHailItem), Offer(2, kSelfDestructItem)}},
+    {.team = kEnemyTeam, .pairWith = kPlayer,
+     .each = {Order(ORDER_ATTACK), Offer(1, kHailItem), Offer(2, kSelfDestructItem)}},
+};
+
+// A captured enemy earns the bonus, announced at once.
+constexpr Reaction kReactions[] = {
+    {.code = EV_CAPTURED, .teams = TeamsOf(kEnemyTeam), .beats = {Set(kCaptured), Show(kCaptureText)}},
+};
+
+constexpr Playbook kPlaybook{
+    .units = kUnits,
+    .outfits = kStart,
+    .opening = early::kOpening,
+    .story = kTaunts,
+    .menu = kMenu,
+    .reactions = kReactions,
 };
 
 constexpr SettingsRow kSettings{0, 767, 127, 127, 7, 0, 0x7fff, 0, 9999, 0x7fff, 1};
+constexpr Relation kRelations[] = {{kPlayer, kEnemyTeam, kHostile}};
 constexpr PrestigeRow kPrestige{{150, 80, 20, 0, -5}};
 constexpr PrestigeRow kCapturePrestige{{450, 380, 320, 300, 295}};  // a capture: 300 more at every level
 
 class NewBeginnings : public MissionHooks {
 public:
-    using MissionHooks::MissionHooks;
+    NewBeginnings() : MissionHooks(kText, kMap) { Declare(kPlaybook); }
 
     void FillSettings(MissionSettings& settings) override { kSettings.Fill(settings, TitleCStr()); }
 
     int SetupBattle(MissionSetup& setup) override {
-        SetPrestige(battle, kPrestige);
+        SetPrestige(kPrestige);
         // Races first: a team takes its race when it is first used.
         battle.SetTeamRace(playerTeam, setup.playerRace);
         battle.SetTeamRace(kEnemyTeam, setup.pick2);
-        battle.SetRelation(playerTeam, kEnemyTeam, 6, 3, 1.0f, true);
+        battle.SetRelations(kRelations, playerTeam, Direction::BothWays);
         return 1;
     }
 
     bool AcceptSetupUnit(SetupUnit& /*unit*/) override { return true; }
 
-    void CreateUnits(int /*wave*/) override {
-        Team* player = PlayerTeam();
-        Team* enemy = GetTeam(kEnemyTeam);
-        if (player == nullptr || enemy == nullptr) return;
-        // An empty player team counts -1 active units: no enemy is made.
-        enemy->CreateGroup({.count = player->CountActive(),
-                            .budget = player->GetTotalValue(),
-                            .kind = kGroupKind,
-                            .preset = player->HighestHostId(),
-                            .param = kGroupParam,
-                            .marker = kGroupMarker});
-    }
-
-    void ConfigureUnits() override {
-        Team* player = PlayerTeam();
-        Team* enemy = GetTeam(kEnemyTeam);
-        if (player != nullptr && enemy != nullptr) {
-            if (Ship* flagship = player->First()) flagship->TakeCommand();
-            // Each side's units against the other's at the same position.
-            PairWalk(player, enemy, [](Ship& ship, Ship* opponent) {
-                ship.SetLevel(10);
-                Arm(ship, opponent);
-            });
-            PairWalk(enemy, player, Arm);
-        }
-        early::Open(battle);
-    }
-
-    void HandleEvent(const Event& event) override {
-        switch (event.code) {
-            case EV_CAPTURED:
-                if (event.unit->GetHomeTeam() == kEnemyTeam) {
-                    captured_ = true;
-                    battle.ShowMessage(kCaptureText);
-                }
-                break;
-            case EV_TIMER:
-                taunts_.Fire(*this);
-                break;
-            case EV_MENU:
-                Choose(*this, kMenu, event);
-                break;
-            default:
-                break;
-        }
-    }
-
     int RateOutcome() override { return LossRatioLevel(PlayerTeam(), GetTeam(kEnemyTeam)); }
 
     void ApplyOutcome(int level) override {
-        battle.AddEndMessage(kFirstLevelText + level);
-        if (captured_) {
-            battle.AddEndMessage(kCaptureText);
-            SetPrestige(battle, kCapturePrestige);
+        AddEndMessage(kFirstLevelText + level);
+        if (Flag(kCaptured)) {
+            AddEndMessage(kCaptureText);
+            SetPrestige(kCapturePrestige);
         }
     }
-
-private:
-    // The order towards the opponent (none when the opponents run out) and
-    // the two menu items.
-    static void Arm(Ship& ship, Ship* opponent) {
-        ship.SetOrder(opponent, ORDER_ATTACK);
-        ship.SetMenuItem(1, kHailItem);
-        ship.SetMenuItem(2, kSelfDestructItem);
-    }
-
-    Story taunts_{kTaunts};
-    bool captured_ = false;
 };
 
 }  // namespace
 
 MissionHooks& TheMission() {
-    static NewBeginnings mission(kText, kMap);
+    static NewBeginnings mission;
     return mission;
 }

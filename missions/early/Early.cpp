@@ -2,11 +2,21 @@
 
 namespace early {
 
+using namespace beats;
+
 SettingsRow Settings(int playerRaces) { return {3, 767, playerRaces, 127, 7, 0, 0x7fff, 9999, 9999, 0, 510}; }
 
-void Open(BattleState& battle) {
-    battle.ShowMessage(kStartText);
-    battle.SetTimer(kStoryTimer, kFirstTimer);
+EarlyMission::EarlyMission(MissionText& text, const MissionMap& map, const Pattern& pattern)
+    : MissionHooks(text, map),
+      pattern_(pattern),
+      // A unit that arrives where a move of 80 took it shows the arrival text.
+      reactions_{Disengage(),
+                 {.code = EV_ARRIVED, .when = MovedBy(80), .beats = {Show(pattern.arrivalText)}}},
+      playbook_{.units = pattern.units,
+                .opening = kOpening,
+                .story = pattern.story,
+                .reactions = std::span<const Reaction>(reactions_, pattern.arrivalText >= 0 ? 2 : 1)} {
+    Declare(playbook_);
 }
 
 void EarlyMission::FillSettings(MissionSettings& settings) {
@@ -14,54 +24,32 @@ void EarlyMission::FillSettings(MissionSettings& settings) {
 }
 
 int EarlyMission::SetupBattle(MissionSetup& /*setup*/) {
-    battle.SetRelation(playerTeam, kEnemyTeam, 6, 3, 1.0f, false);
-    battle.SetRelation(kEnemyTeam, playerTeam, 6, 3, 1.0f, false);
+    battle.SetRelations(kRelations, playerTeam, Direction::OneWay);
     return 1;
 }
 
-// The same units whatever the wave (only wave 0 is ever asked for).
-void EarlyMission::CreateUnits(int /*wave*/) { CreateRows(*this, pattern_.units); }
-
+// The flagship: command, level and name, officers, stores; then its
+// escorts and team 6 in the naming walk, where a name goes to the next
+// unit when the host refused one.
 void EarlyMission::ConfigureUnits() {
-    // The flagship: command, level and name, officers, stores; then its
-    // escorts in the naming walk.
     Team* player = PlayerTeam();
     const std::vector<UnitRow> playerRows = RowsOf(pattern_.units, kPlayer);
     if (Ship* flagship = player != nullptr ? player->At(0) : nullptr; flagship && !playerRows.empty()) {
         const std::span<const UnitRow> rows(playerRows);
         flagship->TakeCommand();
         NameWalk(player, rows.first(1));
-        Crew(*flagship, kOfficers, kOfficerLevel);
-        Load(*flagship, pattern_.flagshipStores);
+        SetCrew(*flagship, kOfficers, kOfficerLevel);
+        LoadStores(*flagship, pattern_.flagshipStores);
         NameWalk(player, rows.subspan(1), 1);
     }
     NameWalk(EnemyTeam(), RowsOf(pattern_.units, kEnemyTeam));
-    Open(battle);
-}
-
-void EarlyMission::HandleEvent(const Event& event) {
-    switch (event.code) {
-        case EV_TIMER:
-            story_.Fire(*this);
-            break;
-        case EV_TEAM_LEFT:  // any team, the opponent's included
-            disengaged_ = true;
-            EndWith(RESULT_OPPONENT_OTHER);
-            break;
-        case EV_ARRIVED:
-            if (pattern_.arrivalText >= 0 && event.unit != nullptr && event.unit->GetMoveValue() == 80.0f)
-                battle.ShowMessage(pattern_.arrivalText);
-            break;
-        default:
-            break;
-    }
 }
 
 // Whatever happened: a draw by the ratio rule.
 int EarlyMission::RateOutcome() { return BattleState::RatioLevel(0, 0); }
 
 void EarlyMission::ApplyOutcome(int /*level*/) {
-    battle.AddEndMessage(disengaged_ ? pattern_.disengagedText : pattern_.victoryText);
+    AddEndMessage(Flag(kDisengaged) ? pattern_.disengagedText : pattern_.victoryText);
 }
 
 }  // namespace early

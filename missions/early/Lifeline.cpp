@@ -53,7 +53,7 @@ constexpr UnitRow kUnits[] = {
 };
 
 // Extra stores loaded into the Korvane (group, item, count).
-constexpr Stock kKorvaneStores[] = {
+constexpr Store kKorvaneStores[] = {
     {1, 10, 10}, {1, 9, 36}, {1, 7, 2}, {1, 5, 2}, {1, 8, 16}, {1, 4, 4},
 };
 

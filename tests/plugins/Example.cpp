@@ -1,13 +1,10 @@
-// Example: the mission the README shows, written from data and the
-// framework's blocks, with hooks only for its own behaviour. A raid on a
+// Example: the mission the README shows, written as tables the framework
+// plays, with hooks only for what is its own. A raid on a
 // pirate outpost: a story on timer 13 that calls in a wave, a hail with
 // four replies, a planet scan within range, a one-shot device, a second
 // wave at the third kill, an outcome by kills and a campaign chain.
-#include "Menu.h"
+#include "MissionHooks.h"
 #include "Rewards.h"
-#include "Story.h"
-#include "Units.h"
-#include "Waves.h"
 
 namespace {
 
@@ -61,89 +58,79 @@ const MissionMap kMap{{"Open Space"},
                           "///",
                       }};
 
-// ---- State and hooks ----------------------------------------------------------
+// ---- State and tables ---------------------------------------------------------
 using namespace beats;
-enum Action { kCallWave = 1, kDetonate };
 
+// Timer 13: a notice, then the reinforcements (wave 1).
 constexpr Beats kStory[] = {
     {Show(4, MSG_NOTICE), Sound(369), Timer(30)},
-    {Show(14), Sound(301), Act(kCallWave), Timer(60)},
+    {Show(14), Sound(301), Wave(1), Timer(60)},
 };
+
 constexpr MenuEntry kMenu[] = {
-    {kHail, {Sound(368), Draw(4), Offer(1, kHail), ShowDrawn(8)}},
+    // Four replies: a draw of 0 to 3, the hail offered again, the reply.
+    {.label = kHail, .then = {Sound(368), Draw(4), Offer(1, kHail), ShowDrawn(8)}},
+    // The planet answers a scan from within 30.
+    {.label = kScan, .when = Within(kPlanet, 30),
+     .then = {Show(12), Sound(357)}, .otherwise = {Sound(127), Show(13), Offer(1, kScan)}},
+    // Once, on the unit it is aimed at, from closer than 60; farther, it stays charged.
+    {.label = kDetonator, .once = true, .when = Near(kThisUnit, 60),
+     .then = {Destroy(), Sound(368)}, .otherwise = {Sound(127)}},
 };
-constexpr Gated kScans[] = {
-    {kScan, kPlanet, {30.0f, true}, {Show(12), Sound(357)}, {Sound(127), Show(13), Offer(1, kScan)}},
+
+// Pirate losses count; the third brings wave 2.
+constexpr Reaction kTally[] = {{.code = EV_DESTROYED, .teams = TeamsOf(kPirates), .beats = {Add(kKills, 1), Waves()}}};
+constexpr KillWave kWaves[] = {{.due = AtLeast(kKills, 3), .wave = 2}};
+// Whichever side leaves ends the battle.
+constexpr Reaction kReactions[] = {Disengage()};
+
+constexpr Outfit kStart[] = {
+    {.team = kPlayer, .first = {Command()}},
+    {.team = kPirates, .pairWith = kPlayer, .each = {Order(ORDER_ATTACK), Offer(1, kHail), Offer(2, kDetonator)}},
+    {.team = kPlanet, .first = {Offer(1, kScan)}},
 };
-constexpr OneShot kDevice{kDetonator, kChosenUnit, {60.0f, false}, {Act(kDetonate), Sound(368)}, {}, {Sound(127)}};
-constexpr KillWave kKillWaves[] = {{3, 2}};
+
+constexpr Playbook kPlaybook{
+    .units = kUnits,
+    .outfits = kStart,
+    .opening = {Timer(5)},
+    .story = kStory,
+    .menu = kMenu,
+    .tally = kTally,
+    .reactions = kReactions,
+    .waves = kWaves,
+};
+
+constexpr SettingsRow kSettings{0, 767, 127, 127, 7, 0, 32767, 9999, 9999, 32767, 1};
+constexpr Relation kRelations[] = {{kPlayer, kPirates, kHostile}};
+constexpr PrestigeRow kPrestige{{150, 80, 20, 0, -5}};
 constexpr CountLevel kLevels[] = {{4, kNoLimit, 0}, {2, 3, 1}, {1, 1, 2}};
 constexpr Chain kChain{.won = 2, .exit = 3, .replay = 1};
-constexpr PrestigeRow kPrestige{{150, 80, 20, 0, -5}};
 
+// ---- Hooks ---------------------------------------------------------------------
 class OutpostRaid : public MissionHooks {
 public:
-    using MissionHooks::MissionHooks;
+    OutpostRaid() : MissionHooks(kText, kMap) { Declare(kPlaybook); }
 
-    void FillSettings(MissionSettings& s) override { SettingsRow{0, 767, 127, 127, 7, 0, 32767, 9999, 9999, 32767, 1}.Fill(s, TitleCStr()); }
+    void FillSettings(MissionSettings& s) override { kSettings.Fill(s, TitleCStr()); }
     int SetupBattle(MissionSetup&) override {
-        difficulty_ = battle.GetDifficulty();
-        SetPrestige(battle, kPrestige);
-        battle.SetRelation(playerTeam, kPirates, 6, 3, 1.0f, true);
+        ReadDifficulty();  // the rows of wave 1 depend on it
+        SetPrestige(kPrestige);
+        battle.SetRelations(kRelations, playerTeam, Direction::BothWays);
         return 1;
     }
-    void CreateUnits(int wave) override { CreateRows(*this, kUnits, wave, difficulty_); }
     int GetBriefingIndex() override { return 4; }
-    void ConfigureUnits() override {
-        PlayerTeam()->At(0)->TakeCommand();
-        PairWalk(EnemyTeam(), PlayerTeam(), [](Ship& pirate, Ship* target) {
-            pirate.SetOrder(target, ORDER_ATTACK);
-            pirate.SetMenuItem(1, kHail);
-            pirate.SetMenuItem(2, kDetonator);
-        });
-        GetTeam(kPlanet)->At(0)->SetMenuItem(1, kScan);
-        battle.SetTimer(kStoryTimer, 5);
-    }
-    void HandleEvent(const Event& e) override {
-        switch (e.code) {
-            case EV_TIMER: story_.Fire(*this); break;
-            case EV_MENU:
-                if (!Choose(*this, kMenu, e) && !Choose(*this, kScans, e)) Use(*this, kDevice, detonatorUsed_, e);
-                break;
-            case EV_DESTROYED:
-                if (e.unit->GetHomeTeam() != kPirates) break;
-                if (const int wave = waves_.DueAt(++kills_, kKillWaves); wave >= 0) CreateUnits(wave);
-                break;
-            case EV_TEAM_LEFT: exit_ = true; EndWith(RESULT_OPPONENT_OTHER); break;
-            default: break;
-        }
-    }
-    // What the tables hand to the mission: the story's wave and the blast.
-    void Perform(int action, Ship* unit) override {
-        if (action == kCallWave) CreateUnits(1);
-        if (action == kDetonate && unit != nullptr) unit->Destroy();
-    }
-    int RateOutcome() override {
-        const int level = LevelOf(kills_, kLevels, 3);
-        won_ = level <= 1;
-        return level;
-    }
-    void ApplyOutcome(int) override { battle.AddEndMessage(15); }
+    int RateOutcome() override { return LevelOf(Get(kKills), kLevels, 3); }
+    void ApplyOutcome(int) override { AddEndMessage(15); }
     int OnFinish(int) override {
-        kChain.Name(battle, won_, exit_);
+        kChain.Name(battle, GetOutcome().Won(), Flag(kDisengaged));
         return 0;
     }
-
-private:
-    Story story_{kStory};
-    Waves waves_;
-    int difficulty_ = 0, kills_ = 0;
-    bool detonatorUsed_ = false, won_ = false, exit_ = false;
 };
 
 }  // namespace
 
 MissionHooks& TheMission() {
-    static OutpostRaid mission(kText, kMap);
+    static OutpostRaid mission;
     return mission;
 }

@@ -58,7 +58,7 @@ void TestMission::HandleEvent(const Event& event) {
     EndWith(RESULT_OPPONENT_OTHER);
 }
 
-void TestMission::ApplyOutcome(int) { battle.AddEndMessage(kEndText); }
+void TestMission::ApplyOutcome(int) { AddEndMessage(kEndText); }
 
 int TestMission::OnFinish(int) {
     battle.SetNextScript(kNextScript);
