@@ -83,8 +83,16 @@ bool BeatPlayer::Holds(const Cond& cond, const Scene& scene) {
             return mission_.RangeTo(cond.a, scene.unit) <= static_cast<float>(cond.b);
         case Cond::MovedBy:
             return scene.unit != nullptr && scene.unit->GetMoveValue() == static_cast<float>(cond.b);
-        case Cond::IsFirst:
-            return scene.first;
+        case Cond::Damaged:
+            return scene.unit != nullptr && scene.unit->GetCondition() >= static_cast<float>(cond.b);
+        case Cond::TeamDamaged: {
+            const Team* team = mission_.GetTeam(cond.a);
+            return team != nullptr && team->AverageCondition() >= static_cast<float>(cond.b);
+        }
+        case Cond::Tagged:
+            return scene.unit != nullptr && scene.unit->GetTag() == cond.a;
+        case Cond::AtPosition:
+            return scene.position == cond.a;
         case Cond::Used:
             return router_.DeviceUsed(cond.a);
     }
@@ -148,11 +156,20 @@ void BeatPlayer::Do(const Beat& beat, Scene& scene) {
         case Beat::Order:
             if (unit != nullptr) unit->SetOrder(scene.partner, beat.a);
             break;
+        case Beat::OrderAt:
+            if (unit != nullptr) unit->SetOrder(FirstOf(beat.a), beat.b);
+            break;
         case Beat::Command:
             if (unit != nullptr) unit->TakeCommand();
             break;
         case Beat::Crew:
             if (unit != nullptr) SetCrew(*unit, router_.Crew(), router_.CrewLevel());
+            break;
+        case Beat::Appoint:
+            if (unit != nullptr) {
+                unit->SetOfficerName(beat.a, beat.b);
+                unit->SetOfficerLevel(beat.a, beat.c);
+            }
             break;
         case Beat::Load:
             if (unit != nullptr) LoadStores(*unit, router_.Stores());

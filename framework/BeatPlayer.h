@@ -15,7 +15,7 @@ struct Scene {
     Ship* unit = nullptr;       // the unit the beats act on (null: unit beats do nothing)
     Ship* eventUnit = nullptr;  // the unit OnThisUnit() turns back to
     Ship* partner = nullptr;    // Order()'s target
-    bool first = false;         // the unit is the first of an outfit's walk
+    int position = -1;          // the unit's list position in an outfit's walk
     int drawn = 0;              // the last Draw or Ask
     bool ended = false;         // EndWith was played: nothing more
 };

@@ -53,7 +53,10 @@ struct Cond {
         Near,      // the range from the player's ship to unit a (a team's first, or kThisUnit) is below b
         Within,    // ... is b or less
         MovedBy,   // the unit's last move value is b
-        IsFirst,   // the unit is the first of an outfit's walk
+        Damaged,   // the unit's damage (Ship::GetCondition, in percent) is b or more
+        TeamDamaged,  // the mean damage of team a (Team::AverageCondition) is b or more
+        Tagged,    // the unit carries the mission's tag a (UnitRow::tag)
+        AtPosition,  // the unit is at list position a of an outfit's walk
         Used,      // the one-shot device of label a is used up
     };
     Op op = Always;
@@ -85,7 +88,14 @@ constexpr Cond UnitOf(int team) { return {Cond::UnitOf, team, 0}; }
 constexpr Cond Near(int target, int limit) { return {Cond::Near, target, limit}; }
 constexpr Cond Within(int target, int limit) { return {Cond::Within, target, limit}; }
 constexpr Cond MovedBy(int value) { return {Cond::MovedBy, 0, value}; }
-constexpr Cond IsFirst() { return {Cond::IsFirst, 0, 0}; }
+// Damage in percent, as the host reports it (0 intact): asked for when
+// the condition is tested.
+constexpr Cond DamageAtLeast(int percent) { return {Cond::Damaged, 0, percent}; }
+constexpr Cond DamageAbove(int percent) { return {Cond::Damaged, 0, percent + 1}; }
+constexpr Cond TeamDamageAbove(int team, int percent) { return {Cond::TeamDamaged, team, percent + 1}; }
+constexpr Cond Tagged(int tag) { return {Cond::Tagged, tag, 0}; }
+constexpr Cond AtPosition(int position) { return {Cond::AtPosition, position, 0}; }
+constexpr Cond IsFirst() { return AtPosition(0); }
 constexpr Cond Used(int deviceLabel) { return {Cond::Used, deviceLabel, 0}; }
 }  // namespace beats
 
@@ -111,8 +121,10 @@ struct Beat {
         LevelAll,     // all its levels a
         Name,         // its name: text a
         Order,        // order a towards its partner in the outfit's walk (none: nothing)
+        OrderAt,      // order b towards the first unit of team a (none: nothing)
         Command,      // the player takes command of it
         Crew,         // its officers: the declared crew
+        Appoint,      // officer slot a named text b, at level c
         Load,         // its stores: the declared stores
         Stock,        // SetStock(STOCK_GROUP, a, b)
         Attribute,    // SetAttribute(a, b)
@@ -199,8 +211,10 @@ constexpr Beat Level(int level) { return {Beat::Level, level}; }
 constexpr Beat LevelAll(int level) { return {Beat::LevelAll, level}; }
 constexpr Beat Name(int text) { return {Beat::Name, text}; }
 constexpr Beat Order(int order) { return {Beat::Order, order}; }
+constexpr Beat OrderAt(int team, int order) { return {Beat::OrderAt, team, order}; }
 constexpr Beat Command() { return {Beat::Command}; }
 constexpr Beat Crew() { return {Beat::Crew}; }
+constexpr Beat Appoint(int slot, int name, int level) { return {Beat::Appoint, slot, name, level}; }
 constexpr Beat Load() { return {Beat::Load}; }
 constexpr Beat Stock(int item, int count) { return {Beat::Stock, item, count}; }
 constexpr Beat Attribute(int code, int value) { return {Beat::Attribute, code, value}; }

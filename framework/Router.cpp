@@ -27,13 +27,14 @@ void Router::Outfits(bool later) {
             Team* partners = outfit.pairWith == kNoTeam ? nullptr : mission_.GetTeam(outfit.pairWith);
             if (Ship* first = team->At(0)) {
                 Scene scene{.unit = first, .eventUnit = first, .partner = partners ? partners->At(0) : nullptr,
-                            .first = true};
+                            .position = 0};
                 player.Play(outfit.first, scene);
             }
-            PairWalk(team, partners, [&](Ship& ship, Ship* partner) {
-                Scene scene{.unit = &ship, .eventUnit = &ship, .partner = partner, .first = &ship == team->At(0)};
+            for (int i = 0; i < team->Size(); ++i) {
+                Scene scene{.unit = team->At(i), .eventUnit = team->At(i),
+                            .partner = partners != nullptr ? partners->At(i) : nullptr, .position = i};
                 player.Play(outfit.each, scene);
-            });
+            }
         }
     }
 }

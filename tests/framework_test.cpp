@@ -1128,6 +1128,50 @@ TEST_F(Routing, TheTallyComesFirstAndBringsTheWavesThatAreDue) {
     EXPECT_EQ(Shown().back(), "third");
 }
 
+// Conditions about a unit: what the host answers when they are tested.
+TEST_F(Routing, UnitConditionsAskTheHostWhenTested) {
+    Begin({});
+    Ship* six = probe->battle.FindShip(kSixA);
+    six->SetTag(42);
+    std::map<HostHandle, float> damage = {{kSixA, 80.0f}, {kSixB, 10.0f}, {kSixC, 21.0f}};
+    rec->answer = [&](HostRequest& r) {
+        if (r.code == REQ_GET_CONDITION) r.value = damage[r.unit];
+    };
+    const struct {
+        const char* what;
+        Cond cond;
+        bool holds;
+    } cases[] = {
+        {"damage at least 80", DamageAtLeast(80), true},
+        {"damage above 80", DamageAbove(80), false},
+        {"team 6 mean damage above 36", TeamDamageAbove(6, 36), true},  // (80 + 10 + 21) / 3 = 37
+        {"team 6 mean damage above 37", TeamDamageAbove(6, 37), false},
+        {"the unit's tag", Tagged(42), true},
+        {"another tag", Tagged(41), false},
+        {"its home team", UnitOf(6), true},
+        {"the player's team", UnitOf(kPlayer), false},
+        {"not in a walk", AtPosition(0), false},
+    };
+    for (const auto& c : cases) {
+        rec->messages.clear();
+        probe->Play({If(c.cond), Show(2), Else(), Show(3), EndIf()}, six);
+        EXPECT_EQ(Shown(), std::vector<std::string>{c.holds ? "first" : "second"}) << c.what;
+    }
+    EXPECT_EQ(rec->Of(REQ_GET_CONDITION).front().unit, kSixA);
+    // Beats for another unit than the one played for, and officers.
+    rec->requests.clear();
+    probe->Play({OrderAt(7, ORDER_ATTACK), OnFirstOf(kPlayer), Appoint(2, 3, 5), OnThisUnit(), Offer(1, 2)}, six);
+    const std::vector<std::tuple<int, HostHandle, int, int, HostHandle>> expected = {
+        {REQ_ORDER, kSixA, ORDER_TARGET, ORDER_ATTACK, kPlanet},
+        {REQ_OFFICER, kShip, 2, OFFICER_NAME, 0},
+        {REQ_OFFICER, kShip, 2, 5, 0},
+        {REQ_MENU_ITEM, kSixA, 2, 1, 0},
+    };
+    std::vector<std::tuple<int, HostHandle, int, int, HostHandle>> sent;
+    for (const auto& r : rec->requests) sent.emplace_back(r.code, r.unit, r.first, r.second, r.third);
+    EXPECT_EQ(sent, expected);
+}
+
 TEST_F(Routing, EndWithEndsTheEventAtOnce) {
     constexpr Reaction reactions[] = {
         {.code = EV_HIT, .teams = TeamsOf(7), .beats = {EndWith(RESULT_OPPONENT_OTHER), Show(1)}},
