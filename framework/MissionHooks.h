@@ -143,7 +143,8 @@ public:
 
 protected:
     // The tables the framework plays: the family's first, then the
-    // mission's. Declared once, in the constructor.
+    // mission's. Declared once, in the constructor; the playbook is
+    // copied, the tables it names are the mission's static data.
     void Declare(const Playbook& playbook) { router_.Declare(playbook); }
 
 private:
