@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
+
+#include "Contract.h"
 
 namespace fuzz {
 
 namespace slot = host::slot;
-using Request = BasicHostRequest<TStringLayout>;
+using Request = host::RawRequest;
 
 namespace {
 // The host whose plug-in is running: the callbacks are plain functions.
@@ -22,20 +25,6 @@ FuzzHost* current = nullptr;
 // The result bits OnEvent may answer.
 constexpr int kResultBits = RESULT_OPPONENT_MASK | RESULT_PLAYER_DISABLED | RESULT_PLAYER_LEFT | RESULT_65536 |
                             RESULT_PLAYER_DESTROYED | RESULT_PLAYER_CAPTURED | RESULT_TOP_BITS;
-
-constexpr int kRequestCodes[] = {
-    REQ_QUERY,         REQ_SET_ATTRIBUTE, REQ_MENU_ITEM,      REQ_PLAY_SOUND,   REQ_GET_DIFFICULTY,
-    REQ_SET_MAP_CELL,  REQ_GET_POSITION,  REQ_SET_TIMER,      REQ_MOVE_TO,      REQ_ASK,
-    REQ_ORDER,         REQ_TAKE_COMMAND,  REQ_SET_LEVEL,      REQ_SET_EVENT_MASK, REQ_SET_RELATION,
-    REQ_SET_NAME,      REQ_GET_CONDITION, REQ_NEXT_SCRIPT,    REQ_MARK,         REQ_OFFICER,
-    REQ_SET_STOCK,
-};
-
-constexpr int kEventCodes[] = {
-    EV_DESTROYED, EV_CAPTURED,    EV_DISABLED,    EV_ARRIVED, EV_TIMER,  EV_MENU,   EV_HIT,
-    EV_SCAN,      EV_512,         EV_PROBE,       EV_ORBIT_ENTER, EV_ORBIT_LEAVE, EV_8192, EV_16384,
-    EV_65536,     EV_131072,      EV_PLAYER_SHIP, EV_TEAM_LEFT,
-};
 
 // The calls an input draws, weighted: events and bindings come most often.
 constexpr Op kOps[] = {
@@ -83,12 +72,6 @@ void CheckText(const TStringLayout* text, const char* what) {
         if (text->narrowSize < 1) Violation(std::string(what) + ": 8-bit copy of size " + std::to_string(text->narrowSize));
         for (std::int32_t i = 0; i < text->narrowSize; ++i) sum = sum + static_cast<unsigned char>(text->narrow[i]);
     }
-}
-
-bool KnownRequest(int code) {
-    for (const int c : kRequestCodes)
-        if (c == code) return true;
-    return false;
 }
 }  // namespace
 
@@ -314,10 +297,11 @@ void FuzzHost::Event(const Plan& plan) {
     // The code: a known one, one bit (bit 31 included), none, any bits.
     switch (in_.Int(0, 4, 0)) {
         case 0: {
-            std::size_t planIndex = 0;
-            for (std::size_t i = 0; i < std::size(kEventCodes); ++i)
-                if (kEventCodes[i] == plan.code) planIndex = i;
-            event.code = in_.OneOf(kEventCodes, planIndex);
+            // Any code of the contract's table, in its order.
+            const std::span<const host::EventRow> events = host::EventTable();
+            const host::EventRow* planned = host::FindEvent(plan.code);
+            const auto planIndex = planned != nullptr ? static_cast<std::size_t>(planned - events.data()) : 0;
+            event.code = in_.OneOf(events, planIndex).code;
             break;
         }
         case 1: event.code = static_cast<int>(1u << in_.Int(0, 31, 0)); break;
@@ -457,23 +441,33 @@ void FuzzHost::OnRequest(RequestRecord* record) {
 }
 
 void FuzzHost::Answer(Request& r) {
-    if (!KnownRequest(r.code)) Violation("unknown request code " + std::to_string(r.code));
+    const host::RequestRow* contract = host::FindRequest(r.code);
+    if (contract == nullptr) Violation("unknown request code " + std::to_string(r.code));
     CheckText(&r.text, "request text");
-    if (r.code == REQ_SET_NAME) ReadCString(r.name, kMaxTextLength, "REQ_SET_NAME's name");
+    if ((contract->args & host::arg::Name) != 0)
+        ReadCString(r.name, kMaxTextLength, (std::string(contract->name) + "'s name").c_str());
     if (r.code == REQ_OFFICER && (r.first < 0 || r.first >= OFFICER_SLOTS))
         Violation("REQ_OFFICER for slot " + std::to_string(r.first));
-    // The results, in the fields each code names.
-    switch (r.code) {
-        case REQ_QUERY: r.value = Float(10.0f); break;
-        case REQ_GET_CONDITION: r.value = Float(0.0f); break;
-        case REQ_GET_POSITION:
-            r.column = Int32(4, -3, 45);
-            r.row = Int32(4, -3, 45);
+    // The answer, in the form and the field the code's row names, drawn
+    // around what a well-behaved host answers.
+    switch (contract->answer) {
+        case host::Answer::FloatAtValue:  // a range, or a unit's damage
+            host::WriteValueAnswer(r, Float(r.code == REQ_QUERY ? 10.0f : 0.0f));
             break;
-        case REQ_GET_DIFFICULTY: r.third = Handle(DIFFICULTY_AVERAGE, -2, 4); break;
-        case REQ_ASK: r.first = Int32(0, -2, 6); break;
-        case REQ_SET_STOCK: r.third = Handle(r.third, -3, 100); break;
-        default: break;
+        case host::Answer::Cell: {
+            const int column = Int32(4, -3, 45);
+            const int row = Int32(4, -3, 45);
+            host::WriteCellAnswer(r, column, row);
+            break;
+        }
+        case host::Answer::IntAtThird:  // the difficulty, or the stores' count (the one sent)
+            host::WriteIntAnswer(r, r.code == REQ_GET_DIFFICULTY ? Handle(DIFFICULTY_AVERAGE, -2, 4)
+                                                                 : Handle(r.third, -3, 100));
+            break;
+        case host::Answer::IntAtFirst:  // the player's choice
+            host::WriteIntAnswer(r, Int32(0, -2, 6));
+            break;
+        case host::Answer::None: break;
     }
     Trace("  request %d unit %" PRIdPTR " first %d second %d third %" PRIdPTR " value %g", r.code, r.unit, r.first,
           r.second, r.third, static_cast<double>(r.value));

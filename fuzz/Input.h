@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -36,10 +37,14 @@ public:
         return static_cast<T>(static_cast<std::uint64_t>(min) + Offset(range, offset));
     }
     bool Bool(bool plan) { return Int<int>(0, 1, plan ? 1 : 0) != 0; }
-    // One of the values of a list, by index.
+    // One of the values of a list (not empty), by index.
+    template <class T>
+    const T& OneOf(std::span<const T> values, std::size_t planIndex) {
+        return values[Int<std::size_t>(0, values.size() - 1, planIndex)];
+    }
     template <class T, std::size_t N>
     T OneOf(const T (&values)[N], std::size_t planIndex) {
-        return values[Int<std::size_t>(0, N - 1, planIndex)];
+        return OneOf(std::span<const T>(values), planIndex);
     }
     // A string of at most maxLength bytes (it may hold NUL bytes).
     virtual std::string String(std::size_t maxLength, const std::string& plan) = 0;

@@ -1,6 +1,6 @@
 // The stand-in host's parts that need no plug-in: the map grid reader, the
-// contract table and code names, the string reader, the random source and
-// load errors.
+// contract table and code names, the decoding of a request and its answer,
+// the string reader, the random source and load errors.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -172,6 +175,136 @@ TEST(Contract, OneRowPerCodeOfTheHeader) {
     };
     check(host::RequestTable(), defined["REQ"], host::RequestName);
     check(host::EventTable(), defined["EV"], host::EventName);
+}
+
+// Decode keeps the record as the plug-in sent it, also the fields its row
+// does not name; the answer is read only by ReadAnswer.
+TEST(Contract, DecodeKeepsEveryFieldAsSent) {
+    std::uint16_t units[] = {'Y', 0x1E9, '^', 'n'};
+    host::RawRequest raw;
+    raw.code = REQ_OFFICER;  // its row names neither the unit nor `fourth` nor `value`
+    raw.unit = 1004;
+    raw.column = -1;
+    raw.row = 7;
+    raw.first = 6;
+    raw.second = -2;
+    raw.third = 1005;
+    raw.fourth = 9;
+    raw.value = 2.5f;
+    raw.text.begin = units;
+    raw.text.end = units + 4;
+    raw.text.length = 4;
+    const char name[] = "Grim Salt";
+    raw.name = name;
+
+    const host::Request r = host::Decode(raw);
+    EXPECT_EQ(r.code, REQ_OFFICER);
+    EXPECT_STREQ(r.codeName, "REQ_OFFICER");
+    ASSERT_NE(r.contractRow, nullptr);
+    EXPECT_EQ(r.contractRow->code, REQ_OFFICER);
+    EXPECT_EQ(std::make_tuple(r.unit, r.column, r.row, r.first, r.second, r.third, r.fourth, r.value),
+              std::make_tuple(HostHandle{1004}, -1, 7, 6, -2, HostHandle{1005}, 9, 2.5f));
+    EXPECT_EQ(r.text, std::string("Y\xE9^n"));
+    EXPECT_EQ(r.name, std::optional<std::string>("Grim Salt"));
+    EXPECT_FALSE(r.answerInt || r.answerValue || r.answerCell);
+    EXPECT_TRUE(r.Carries(host::arg::Text));
+    EXPECT_FALSE(r.Carries(host::arg::Unit));
+
+    raw.code = 3;  // no row
+    raw.name = nullptr;
+    const host::Request unknown = host::Decode(raw);
+    EXPECT_STREQ(unknown.codeName, "REQ_UNKNOWN");
+    EXPECT_EQ(unknown.contractRow, nullptr);
+    EXPECT_FALSE(unknown.Carries(host::arg::Text));
+    EXPECT_EQ(unknown.name, std::nullopt);
+    EXPECT_EQ(unknown.first, 6);
+}
+
+// Every code's answer is written into, and read back from, the one field
+// its row names; writing an answer of another form is refused and leaves
+// the record alone.
+TEST(Contract, AnswersGoToTheFieldTheRowNames) {
+    enum class Form { Int, Value, Cell };
+    const auto write = [](host::RawRequest& raw, Form form) {
+        switch (form) {
+            case Form::Int: host::WriteIntAnswer(raw, 41); break;
+            case Form::Value: host::WriteValueAnswer(raw, 12.5f); break;
+            case Form::Cell: host::WriteCellAnswer(raw, 3, 4); break;
+        }
+    };
+    const auto fields = [](const host::RawRequest& raw) {
+        return std::make_tuple(raw.column, raw.row, raw.first, raw.third, raw.value);
+    };
+    for (const host::RequestRow& row : host::RequestTable()) {
+        for (const Form form : {Form::Int, Form::Value, Form::Cell}) {
+            SCOPED_TRACE(std::string(row.name) + " form " + std::to_string(static_cast<int>(form)));
+            host::RawRequest raw;
+            raw.code = row.code;
+            raw.column = raw.row = raw.first = -5;
+            raw.third = -5;
+            raw.value = -5.0f;
+            const auto sent = fields(raw);
+            const bool fits = (form == Form::Int && (row.answer == host::Answer::IntAtThird ||
+                                                     row.answer == host::Answer::IntAtFirst)) ||
+                              (form == Form::Value && row.answer == host::Answer::FloatAtValue) ||
+                              (form == Form::Cell && row.answer == host::Answer::Cell);
+            if (!fits) {
+                EXPECT_THROW(write(raw, form), std::logic_error);
+                EXPECT_EQ(fields(raw), sent);
+                continue;
+            }
+            write(raw, form);
+            host::Request r = host::Decode(raw);
+            host::ReadAnswer(raw, r);
+            switch (row.answer) {
+                case host::Answer::IntAtThird:
+                    EXPECT_EQ(fields(raw), std::make_tuple(-5, -5, -5, HostHandle{41}, -5.0f));
+                    EXPECT_EQ(r.answerInt, 41);
+                    break;
+                case host::Answer::IntAtFirst:
+                    EXPECT_EQ(fields(raw), std::make_tuple(-5, -5, 41, HostHandle{-5}, -5.0f));
+                    EXPECT_EQ(r.answerInt, 41);
+                    break;
+                case host::Answer::FloatAtValue:
+                    EXPECT_EQ(fields(raw), std::make_tuple(-5, -5, -5, HostHandle{-5}, 12.5f));
+                    EXPECT_EQ(r.answerValue, 12.5f);
+                    break;
+                case host::Answer::Cell:
+                    EXPECT_EQ(fields(raw), std::make_tuple(3, 4, -5, HostHandle{-5}, -5.0f));
+                    EXPECT_EQ(r.answerCell, std::make_pair(3, 4));
+                    break;
+                case host::Answer::None:
+                    ADD_FAILURE() << "an answer written for a code without one";
+                    break;
+            }
+            EXPECT_EQ(r.answerInt.has_value() + r.answerValue.has_value() + r.answerCell.has_value(), 1);
+        }
+    }
+    // A code without an answer, known or not, reads none.
+    for (const int code : {REQ_SET_TIMER, 3}) {
+        host::RawRequest raw;
+        raw.code = code;
+        raw.first = raw.column = 1;
+        raw.third = 1;
+        raw.value = 1.0f;
+        host::Request r = host::Decode(raw);
+        host::ReadAnswer(raw, r);
+        EXPECT_FALSE(r.answerInt || r.answerValue || r.answerCell) << code;
+    }
+}
+
+// An int answer in `third` is as wide as a handle; in `first` it is cut
+// to the field's 32 bits.
+TEST(Contract, IntAnswersKeepTheirFieldsWidth) {
+    const long long wide = static_cast<long long>(std::numeric_limits<HostHandle>::max());
+    host::RawRequest stock;
+    stock.code = REQ_SET_STOCK;
+    host::WriteIntAnswer(stock, wide);
+    EXPECT_EQ(stock.third, std::numeric_limits<HostHandle>::max());
+    host::RawRequest ask;
+    ask.code = REQ_ASK;
+    host::WriteIntAnswer(ask, (1LL << 32) + 7);
+    EXPECT_EQ(ask.first, 7);
 }
 
 TEST(ReadText, NarrowsUnitsToTheirLowByte) {

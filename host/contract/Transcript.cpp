@@ -38,7 +38,7 @@ std::string DescribeRequest(const Request& r) {
     while (used > 0 && args[used - 1] == 0) --used;
     for (int i = 0; i < used; ++i) o << (i == 0 ? " args=" : ",") << args[i];
     // A value sent as an argument shows even when it is 0.
-    if (r.value != 0.0f || CarriesArg(r.code, arg::Value)) o << " value=" << r.value;
+    if (r.value != 0.0f || r.Carries(arg::Value)) o << " value=" << r.value;
     if (!r.text.empty()) o << " text=" << Quoted(r.text);
     if (r.name) o << " name=" << Quoted(*r.name);
     if (r.answerInt) o << " -> " << *r.answerInt;

@@ -8,9 +8,14 @@
 //   b.Destroy(b.Unit(6, 0).handle);
 //   b.Requests(REQ_SET_NAME); b.Messages(); b.Transcript();
 //
-// Its parts: Contract.h (the table of request and event codes, names, the
-// text of a plug-in string), Plugin.h (loading), Records.h and
-// RandomSource.h (what a battle records), Battle.h (the fixture itself).
+// Its parts, in host/contract/: Contract.h (the table of request and event
+// codes, the decoded Request with its answer, names, the text of a plug-in
+// string), Plugin.h (loading), Records.h and RandomSource.h (what a battle
+// records), Battle.h (the fixture itself). Beside them in the same folder
+// and library, included where needed: ScriptSlots.h (the plug-in's
+// operations by slot), MapGrid.h (the map text), TempFiles.h and
+// Isolation.h (plug-in code run in a forked child). The simulated battle
+// (host/sim/, Simulation.h) is built on this and never the reverse.
 #pragma once
 
 #include "Battle.h"

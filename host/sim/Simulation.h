@@ -9,9 +9,11 @@
 // message, a unit destroyed, a menu chosen...) goes to the sink as one
 // JSON object with at least "t" (the simulated second) and "type".
 //
-// Its parts: UnitClasses.h (what a class code makes of a unit),
-// EventScript.h (the --events file), and, inside the library, World.h
-// (the world and its loop).
+// Its parts, in host/sim/: UnitClasses.h (what a class code makes of a
+// unit), EventScript.h (the --events file), and, inside the library,
+// World.h (the world and its loop); Sweep.h plays many battles on top of
+// it. It rests on the contract-level host of host/contract/
+// (StandInHost.h).
 #pragma once
 
 #include <array>

@@ -71,25 +71,13 @@ void Battle::RethrowPending() {
 
 void Battle::HandleRequest(RawRequest& raw) {
     if (raw.code == REQ_SET_EVENT_MASK || raw.code == REQ_MOVE_TO) eventMasks_[raw.unit] = raw.first;
-    Request r;
-    r.code = raw.code;
-    r.codeName = RequestName(raw.code);
-    r.unit = raw.unit;
-    r.column = raw.column;
-    r.row = raw.row;
-    r.first = raw.first;
-    r.second = raw.second;
-    r.third = raw.third;
-    r.fourth = raw.fourth;
-    r.value = raw.value;
-    r.text = ReadText(&raw.text);
-    if (raw.name != nullptr) r.name = std::string(raw.name);
+    Request r = Decode(raw);
 
     // The host's own answer, which the hook may overwrite.
     switch (raw.code) {
         case REQ_QUERY: {
             const auto it = ranges_.find({raw.unit, static_cast<HostHandle>(raw.second)});
-            raw.value = it != ranges_.end() ? it->second : range_;
+            WriteValueAnswer(raw, it != ranges_.end() ? it->second : range_);
             break;
         }
         case REQ_GET_DIFFICULTY:
@@ -102,8 +90,7 @@ void Battle::HandleRequest(RawRequest& raw) {
             } else if (const UnitRecord* u = FindByHandle(raw.unit); u != nullptr && u->placed) {
                 cell = {u->placedColumn, u->placedRow};
             }
-            raw.column = cell.first - 1;
-            raw.row = cell.second - 1;
+            WriteCellAnswer(raw, cell.first - 1, cell.second - 1);
             break;
         }
         case REQ_ASK:
@@ -111,7 +98,7 @@ void Battle::HandleRequest(RawRequest& raw) {
             break;
         case REQ_GET_CONDITION: {
             const auto it = conditions_.find(raw.unit);
-            raw.value = it != conditions_.end() ? it->second : 0.0f;
+            WriteValueAnswer(raw, it != conditions_.end() ? it->second : 0.0f);
             break;
         }
         case REQ_SET_STOCK:
@@ -121,14 +108,8 @@ void Battle::HandleRequest(RawRequest& raw) {
             break;
     }
     if (requestHook_) requestHook_(raw);
-    // The answer as it stands after the hook, from the field the code's row names.
-    switch (AnswerOf(raw.code)) {
-        case Answer::IntAtThird: r.answerInt = raw.third; break;
-        case Answer::IntAtFirst: r.answerInt = raw.first; break;
-        case Answer::FloatAtValue: r.answerValue = raw.value; break;
-        case Answer::Cell: r.answerCell = std::make_pair(raw.column, raw.row); break;
-        case Answer::None: break;
-    }
+    // The answer as it stands after the hook.
+    ReadAnswer(raw, r);
     requests_.push_back(std::move(r));
     log_.push_back({LogKind::Request, requests_.size() - 1});
 }

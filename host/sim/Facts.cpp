@@ -90,7 +90,7 @@ nlohmann::json Simulation::RequestFact(const Request& r) {
         default:
             return nullptr;
     }
-    if (CarriesArg(r.code, arg::Unit)) {
+    if (r.Carries(arg::Unit)) {
         nlohmann::json described = DescribeHandle(r.unit);
         described.update(f);
         f = std::move(described);

@@ -1,14 +1,18 @@
 // The contract's codes as the stand-in host reads them: one row per request
 // code and one per event code of HostAbi.h, saying which fields each one
 // uses, where a request's answer comes back and what the code means.
+// Beside the table, the one decoded form of a request (Request, Decode)
+// and the reading and writing of its answer in the field its row names.
 // Names of codes, result flags and message kinds, and the text of a
 // plug-in string, are read here too, so that the host's answers, its
-// records, the transcript and the simulated battle's facts all draw on
-// the same knowledge.
+// records, the transcript, the simulated battle's facts and the fuzzing
+// host all draw on the same knowledge.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostAbi.h"
@@ -79,10 +83,50 @@ const char* EventName(int code);
 bool CarriesArg(int code, unsigned argBit);
 // Where a request of this code gets its answer; Answer::None for unknown codes.
 Answer AnswerOf(int code);
-// Writes an int answer into the field the request's row names (`third`,
-// or `first` for REQ_ASK). Throws std::logic_error for a code without an
-// int answer.
-void WriteIntAnswer(RawRequest& request, int answer);
+
+// One request the plug-in sent, decoded, with the host's answer.
+struct Request {
+    int code = 0;
+    const char* codeName = "";     // RequestName(code)
+    const RequestRow* contractRow = nullptr;  // FindRequest(code); null for a code the contract does not know
+    HostHandle unit = 0;
+    int column = 0;                // as sent (map cell minus 1)
+    int row = 0;
+    int first = 0;
+    int second = 0;
+    HostHandle third = 0;
+    int fourth = 0;
+    float value = 0.0f;
+    std::string text;              // the tString at offset 60, narrowed
+    std::optional<std::string> name;  // the 8-bit text at `name`, if not null
+    // What the host wrote back, read from the field the code's row names;
+    // at most one is set, none for a code without an answer.
+    std::optional<long long> answerInt;           // `third` (or `first` for REQ_ASK)
+    std::optional<float> answerValue;             // `value`
+    std::optional<std::pair<int, int>> answerCell;  // column, row counted from 0
+
+    // Whether the code's row names the argument (an arg:: bit).
+    bool Carries(unsigned argBit) const { return contractRow != nullptr && (contractRow->args & argBit) != 0; }
+};
+
+// The request as the plug-in sent it: every field, also those its row
+// does not name (plug-ins fill some of them, and the transcript shows the
+// record as it came), the text narrowed (ReadText) and the name copied
+// when its pointer is not null. The answer is not read yet: see ReadAnswer.
+Request Decode(const RawRequest& raw);
+// Sets the request's answer from the field its row names, as the record
+// stands now (after the host has answered).
+void ReadAnswer(const RawRequest& raw, Request& request);
+
+// The host's answer, written into the field the request's row names. Each
+// throws std::logic_error for a code whose answer has another form (or
+// none):
+// an int in `third`, or in `first` for REQ_ASK (cut to 32 bits there);
+void WriteIntAnswer(RawRequest& request, long long answer);
+// a float in `value`;
+void WriteValueAnswer(RawRequest& request, float answer);
+// a cell in column and row, counted from 0.
+void WriteCellAnswer(RawRequest& request, int column, int row);
 
 // Result flag names ("RESULT_DESTROYED", ...) of every bit set, in bit order;
 // an unknown bit shows as "0x...".

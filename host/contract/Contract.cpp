@@ -102,13 +102,59 @@ Answer AnswerOf(int code) {
     return row != nullptr ? row->answer : Answer::None;
 }
 
-void WriteIntAnswer(RawRequest& request, int answer) {
-    switch (AnswerOf(request.code)) {
-        case Answer::IntAtThird: request.third = answer; return;
-        case Answer::IntAtFirst: request.first = answer; return;
-        default:
-            throw std::logic_error(std::string("host: ") + RequestName(request.code) + " has no int answer");
+Request Decode(const RawRequest& raw) {
+    Request r;
+    r.code = raw.code;
+    r.codeName = RequestName(raw.code);
+    r.contractRow = FindRequest(raw.code);
+    r.unit = raw.unit;
+    r.column = raw.column;
+    r.row = raw.row;
+    r.first = raw.first;
+    r.second = raw.second;
+    r.third = raw.third;
+    r.fourth = raw.fourth;
+    r.value = raw.value;
+    r.text = ReadText(&raw.text);
+    if (raw.name != nullptr) r.name = std::string(raw.name);
+    return r;
+}
+
+void ReadAnswer(const RawRequest& raw, Request& request) {
+    switch (AnswerOf(raw.code)) {
+        case Answer::IntAtThird: request.answerInt = raw.third; break;
+        case Answer::IntAtFirst: request.answerInt = raw.first; break;
+        case Answer::FloatAtValue: request.answerValue = raw.value; break;
+        case Answer::Cell: request.answerCell = std::make_pair(raw.column, raw.row); break;
+        case Answer::None: break;
     }
+}
+
+namespace {
+
+[[noreturn]] void NoSuchAnswer(const RawRequest& request, const char* form) {
+    throw std::logic_error(std::string("host: ") + RequestName(request.code) + " has no " + form + " answer");
+}
+
+}  // namespace
+
+void WriteIntAnswer(RawRequest& request, long long answer) {
+    switch (AnswerOf(request.code)) {
+        case Answer::IntAtThird: request.third = static_cast<HostHandle>(answer); return;
+        case Answer::IntAtFirst: request.first = static_cast<std::int32_t>(answer); return;
+        default: NoSuchAnswer(request, "int");
+    }
+}
+
+void WriteValueAnswer(RawRequest& request, float answer) {
+    if (AnswerOf(request.code) != Answer::FloatAtValue) NoSuchAnswer(request, "float");
+    request.value = answer;
+}
+
+void WriteCellAnswer(RawRequest& request, int column, int row) {
+    if (AnswerOf(request.code) != Answer::Cell) NoSuchAnswer(request, "cell");
+    request.column = column;
+    request.row = row;
 }
 
 std::vector<std::string> ResultFlagNames(int result) {

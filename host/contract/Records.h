@@ -1,37 +1,16 @@
 // What a Battle records of the plug-in's doings and of its own calls:
-// requests with the host's answers, messages, events, units, calls, and
-// the combined log that orders them (random draws are in RandomSource.h).
+// messages, events, units, calls, and the combined log that orders them.
+// Requests with the host's answers are recorded in their decoded form,
+// Request of Contract.h; random draws are in RandomSource.h.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <utility>
 
-#include "HostAbi.h"
+#include "Contract.h"
 
 namespace host {
-
-// One request the plug-in sent, decoded, with the host's answer.
-struct Request {
-    int code = 0;
-    const char* codeName = "";     // RequestName(code)
-    HostHandle unit = 0;
-    int column = 0;                // as sent (map cell minus 1)
-    int row = 0;
-    int first = 0;
-    int second = 0;
-    HostHandle third = 0;
-    int fourth = 0;
-    float value = 0.0f;
-    std::string text;              // the tString at offset 60, narrowed
-    std::optional<std::string> name;  // the 8-bit text at `name`, if not null
-    // What the host wrote back (only for codes that have a result), read
-    // from the field the code's row in Contract.h names.
-    std::optional<long long> answerInt;           // `third` (or `first` for REQ_ASK)
-    std::optional<float> answerValue;             // `value`
-    std::optional<std::pair<int, int>> answerCell;  // column, row counted from 0
-};
 
 // One text shown to the player through the message callback.
 struct Message {

@@ -65,17 +65,14 @@ void Simulation::OnRequest(RawRequest& r) {
     switch (r.code) {
         case REQ_QUERY: {
             const SimUnit* other = Find(static_cast<HostHandle>(r.second));
-            r.value = u != nullptr && other != nullptr ? Distance(*u, *other) : 0.0f;
+            WriteValueAnswer(r, u != nullptr && other != nullptr ? Distance(*u, *other) : 0.0f);
             break;
         }
         case REQ_GET_CONDITION:
-            r.value = u != nullptr ? std::min(u->damage, 100.0f) : 0.0f;
+            WriteValueAnswer(r, u != nullptr ? std::min(u->damage, 100.0f) : 0.0f);
             break;
         case REQ_GET_POSITION:
-            if (u != nullptr) {
-                r.column = u->Column() - 1;
-                r.row = u->Row() - 1;
-            }
+            if (u != nullptr) WriteCellAnswer(r, u->Column() - 1, u->Row() - 1);
             break;
         case REQ_ASK:
             WriteIntAnswer(r, options_.askAnswer ? *options_.askAnswer : Roll(0, 1));
