@@ -7,6 +7,59 @@ MissionMap::MissionMap(std::initializer_list<const char*> names, std::initialize
     lines_.push_back(nullptr);
 }
 
+namespace {
+
+// The digit of group `n` of five columns or rows (1 to 9, as the layout's
+// checks allow).
+char GroupDigit(int n) { return static_cast<char>('0' + n); }
+
+}  // namespace
+
+void MissionMap::AddLine(const std::string& line) {
+    text_ += line;
+    text_ += '\0';
+}
+
+void MissionMap::AddGrid(const char* name, const MapFrame& frame, std::span<const MapCell> cells) {
+    names_.push_back(name);
+    AddLine(std::string("// ") + name);
+
+    // Top border: '_' per column, the group's digit on every fifth.
+    std::string line = " +";
+    for (int c = 1; c <= frame.columns; ++c) line += c % 5 == 0 ? GroupDigit(c / 5) : '_';
+    AddLine(line + "+");
+
+    const auto width = static_cast<std::size_t>(frame.columns);
+    std::vector<std::string> rows(static_cast<std::size_t>(frame.rows), std::string(width, '.'));
+    for (const MapCell& cell : cells)
+        rows[static_cast<std::size_t>(cell.row - 1)][static_cast<std::size_t>(cell.column - 1)] = cell.character;
+    for (int r = 1; r <= frame.rows; ++r) {
+        // The label: blank, or the group's digit on every fifth row.
+        line.assign(1, r % 5 == 0 ? GroupDigit(r / 5) : ' ');
+        AddLine(line + "|" + rows[static_cast<std::size_t>(r - 1)] + "|");
+    }
+
+    AddLine(" +" + std::string(width, '-') + "+");
+
+    // Column ruler: each group's digit under its fifth column (column c
+    // stands at position c + 1), then the tail.
+    line.assign(6, ' ');
+    line += GroupDigit(1);
+    for (int group = 2; group <= frame.columns / 5; ++group) {
+        line += "    ";
+        line += GroupDigit(group);
+    }
+    AddLine(line + frame.rulerTail);
+}
+
+void MissionMap::Finish() {
+    AddLine("///");
+    // text_ no longer changes, so pointers into it stay valid.
+    for (std::size_t start = 0; start < text_.size(); start = text_.find('\0', start) + 1)
+        lines_.push_back(text_.data() + start);
+    lines_.push_back(nullptr);
+}
+
 const char* MissionMap::Name(int index) const {
     if (index < 0 || index >= Count()) return nullptr;
     return names_[static_cast<std::size_t>(index)];

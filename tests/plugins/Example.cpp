@@ -41,22 +41,17 @@ constexpr UnitRow kUnits[] = {
 };
 
 // ---- Map ------------------------------------------------------------------------
-const MissionMap kMap{{"Open Space"},
-                      {
-                          "Example Maps",
-                          "// Open Space",
-                          " +____1____2+",
-                          " |G.........|",
-                          " |..J.......|",
-                          " |....K.....|",
-                          " |..........|",
-                          "1|......M...|",
-                          " |..........|",
-                          " |.........Z|",
-                          " +----------+",
-                          "      1    2",
-                          "///",
-                      }};
+constexpr MapCell kMapCells[] = {
+    {'G', 1, 1},   // 1: the player's ship
+    {'J', 3, 2},   // 4: the escort, and the second wave's ship
+    {'K', 5, 3},   // 5: the first wave's ship
+    {'M', 7, 5},   // 7: the planet
+    {'Z', 10, 7},  // 20: the outpost
+};
+const MissionMap kMap{MapLayout{
+    "Example Maps",
+    MapGrid{"Open Space", {.columns = 10, .rows = 7, .rulerTail = ""}, kMapCells},
+}};
 
 // ---- State and tables ---------------------------------------------------------
 using namespace beats;

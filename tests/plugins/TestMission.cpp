@@ -5,26 +5,11 @@
 namespace testmission {
 
 const MissionMap& Map() {
-    static const MissionMap map{
-        {"Test Map"},
-        {
-            "Test Maps",
-            "// Test Map",
-            " +____1____2+",
-            " |G.........|",
-            " |..........|",
-            " |....a.....|",
-            " |..........|",
-            "1|..........|",
-            " |..........|",
-            " |..........|",
-            " |..........|",
-            " |..........|",
-            "2|.........J|",
-            " +----------+",
-            "      1    2",
-            "///",
-        }};
+    // G: marker 1, the player's ship; J: marker 4, the enemy; 'a': terrain.
+    static const MissionMap map{MapLayout{
+        "Test Maps",
+        MapGrid{"Test Map", {.columns = 10, .rows = 10, .rulerTail = ""}, {{'G', 1, 1}, {'J', 10, 10}, {'a', 5, 3}}},
+    }};
     return map;
 }
 
