@@ -52,4 +52,9 @@ void EarlyMission::ApplyOutcome(int /*level*/) {
     AddEndMessage(Flag(kDisengaged) ? pattern_.disengagedText : pattern_.victoryText);
 }
 
+MissionHooks& Instance(MissionText& text, const MissionMap& map, const Pattern& pattern) {
+    static EarlyMission mission(text, map, pattern);
+    return mission;
+}
+
 }  // namespace early

@@ -65,4 +65,9 @@ private:
     Playbook playbook_;
 };
 
+// The plug-in's one mission of this pattern, built at the first call (a
+// plug-in holds one mission source, so one pattern):
+//   MissionHooks& TheMission() { return early::Instance(kText, kMap, kPattern); }
+MissionHooks& Instance(MissionText& text, const MissionMap& map, const Pattern& pattern);
+
 }  // namespace early

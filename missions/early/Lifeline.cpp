@@ -91,7 +91,4 @@ constexpr early::Pattern kPattern{
 
 }  // namespace
 
-MissionHooks& TheMission() {
-    static early::EarlyMission mission(kText, kMap, kPattern);
-    return mission;
-}
+MissionHooks& TheMission() { return early::Instance(kText, kMap, kPattern); }
