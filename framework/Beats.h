@@ -73,13 +73,19 @@ constexpr Cond Above(int slot, int n) { return {Cond::AtLeast, slot, n + 1}; }
 constexpr Cond AtMost(int slot, int n) { return {Cond::AtMost, slot, n}; }
 constexpr Cond Below(int slot, int n) { return {Cond::AtMost, slot, n - 1}; }
 constexpr Cond Equals(int slot, int n) { return {Cond::Equals, slot, n}; }
+// Flags tested together are named in a bit mask, so they are slots 0..30.
+template <class... S>
+constexpr int SlotMask(S... slot) {
+    if (((slot < 0 || slot > 30) || ...)) throw "flags tested together are slots 0 to 30";
+    return ((1 << slot) | ...);
+}
 template <class... S>
 constexpr Cond AllSet(S... slot) {
-    return {Cond::AllSet, ((1 << slot) | ...), 0};
+    return {Cond::AllSet, SlotMask(slot...), 0};
 }
 template <class... S>
 constexpr Cond NoneSet(S... slot) {
-    return {Cond::NoneSet, ((1 << slot) | ...), 0};
+    return {Cond::NoneSet, SlotMask(slot...), 0};
 }
 constexpr Cond UnitOf(int team) { return {Cond::UnitOf, team, 0}; }
 // Ranges from the player's ship: to the first unit of a team, or to the
