@@ -39,4 +39,13 @@ private:
     HostLink host_;
 };
 
-extern "C" __attribute__((visibility("default"))) ScriptObject* ScriptEntry();
+// The one symbol a plug-in exports: in a Windows DLL by dllexport (the
+// link exports nothing else), in an ELF file by visibility (the version
+// script hides everything else).
+#if defined(_WIN32)
+#define SCRIPT_ENTRY_EXPORT __declspec(dllexport)
+#else
+#define SCRIPT_ENTRY_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" SCRIPT_ENTRY_EXPORT ScriptObject* ScriptEntry();

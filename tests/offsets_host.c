@@ -1,17 +1,31 @@
 /* A host written from the published byte offsets alone: it includes none
  * of the project's headers, builds every record as raw bytes, calls the
- * script object through the n-th pointer of its vtable, and plays a
- * mission from settings to debriefing on the 32-bit reference ABI:
- * Dorran1 to the player's disengaging, the cartel missions Corvale2,
- * Corvale3 and Corvale4 to a win and the next script.
+ * script object through the n-th pointer of its vtable, and plays each
+ * mission of the pack from settings to debriefing on the 32-bit ABI:
+ * Dorran1 to the player's disengaging, the other early missions to their
+ * victory, Dorran5 to a capture, the cartel missions Corvale2, Corvale3
+ * and Corvale4 to a win and the next script.
+ *
+ * The same source is the game's side twice: on 32-bit Linux it loads the
+ * ELF plug-in with dlopen; built for 32-bit Windows it loads the DLL with
+ * LoadLibrary and calls the script object's operations as a Windows
+ * host's compiler calls member functions (thiscall: the object in ECX),
+ * so the host, not the plug-in's compiler, fixes the convention.
  *
  * Usage: offsets_host PATH/NAME.scr   (exit 0 when every check holds)
  */
-#include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#define OPERATION __attribute__((thiscall))
+#else
+#include <dlfcn.h>
+#define OPERATION
+#endif
 
 _Static_assert(sizeof(void *) == 4, "the reference ABI is 32-bit");
 
@@ -121,15 +135,15 @@ static int OnRandom(int low, int high) {
 /* ---- calling the script object: slot n of its vtable, `this` first ---- */
 static void *script;
 static void **Slots(void) { return *(void ***)script; }
-typedef int (*IntOp)(void *);
-typedef void (*VoidOp)(void *);
-typedef void (*PtrArgOp)(void *, void *);
-typedef int (*PtrArgIntOp)(void *, void *);
-typedef int (*IntArgOp)(void *, int);
-typedef void *(*IntArgPtrOp)(void *, int);
-typedef void *(*PtrOp)(void *);
-typedef int (*CreatedOp)(void *, int, int, void *);
-typedef int (*RelationOp)(void *, int, int);
+typedef int(OPERATION *IntOp)(void *);
+typedef void(OPERATION *VoidOp)(void *);
+typedef void(OPERATION *PtrArgOp)(void *, void *);
+typedef int(OPERATION *PtrArgIntOp)(void *, void *);
+typedef int(OPERATION *IntArgOp)(void *, int);
+typedef void *(OPERATION *IntArgPtrOp)(void *, int);
+typedef void *(OPERATION *PtrOp)(void *);
+typedef int(OPERATION *CreatedOp)(void *, int, int, void *);
+typedef int(OPERATION *RelationOp)(void *, int, int);
 
 static int Event(int code, int unit, int team, int value1) {
     unsigned char e[36];
@@ -148,18 +162,31 @@ static int CountSent(int code) {
 }
 
 /* ---- the steps every mission shares ---- */
+#if defined(_WIN32)
+static HMODULE lib;
+#else
 static void *lib;
+#endif
 static unsigned char *setup;
 
 /* Loads the plug-in, checks the version and installs the callbacks. */
 static int Load(const char *path) {
     void *(*entry)(void);
+#if defined(_WIN32)
+    lib = LoadLibraryA(path);
+    if (!lib) {
+        fprintf(stderr, "LoadLibrary failed on %s: error %lu\n", path, (unsigned long)GetLastError());
+        return 0;
+    }
+    entry = (void *(*)(void))(void (*)(void))GetProcAddress(lib, "ScriptEntry");
+#else
     lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         fprintf(stderr, "%s\n", dlerror());
         return 0;
     }
     entry = (void *(*)(void))dlsym(lib, "ScriptEntry");
+#endif
     CHECK(entry != NULL, "no ScriptEntry");
     if (!entry) return 0;
     script = entry();
@@ -187,10 +214,15 @@ static void CheckSettings(const char *title, const int32_t row[11]) {
     for (i = 0; i < 11; ++i) CHECK(I32(settings, 88 + 4 * i) == row[i], "settings offset %d", 88 + 4 * i);
 }
 
-/* Setup record: player team 0, no setup units, terminated lists. */
-static void Initialize(const char *mapName, const char *title, int32_t settingsCopy) {
+/* Setup record: player team 0, terminated lists, and one setup unit of
+ * the class `setupShip` (NULL: none). */
+static void Initialize(const char *mapName, const char *title, int32_t settingsCopy, const char *setupShip) {
     setup = calloc(1, 5280);
     SetI32(setup, 60, 0);
+    if (setupShip) {
+        SetI32(setup, 172, 1);
+        memcpy(setup + 176, &setupShip, 4);
+    }
     SetI32(setup, 68, 12);
     SetI32(setup, 112, 12);
     SetI32(setup, 332, 10);
@@ -244,7 +276,11 @@ static const char *NextScript(void) {
 
 static void Unload(void) {
     free(setup);
+#if defined(_WIN32)
+    FreeLibrary(lib);
+#else
     dlclose(lib);
+#endif
 }
 
 /* ---- Dorran1: taunts, then the player disengages ---- */
@@ -255,7 +291,7 @@ static void PlayDorran1(void) {
     int lines, i, result;
 
     CheckSettings("Vessik Battlestation Assault", row);
-    Initialize("Vessik Battlestation Assault Map", "Vessik Battlestation Assault", 510);
+    Initialize("Vessik Battlestation Assault Map", "Vessik Battlestation Assault", 510, NULL);
     CHECK(unitCount == 12, "twelve units, got %d", unitCount);
     CHECK(strcmp(units[0].cls, "F-DNH") == 0 && units[0].marker == 1 && units[0].team == 0, "flagship");
     CHECK(strcmp(units[8].cls, "O-BATSR") == 0 && units[8].marker == 18 && units[8].team == 6, "station");
@@ -300,6 +336,84 @@ static void PlayDorran1(void) {
     CHECK(CountSent(0x1000000) == 0, "no next script");
     CHECK(((RelationOp)Slots()[12])(script, 0, 6) == 6, "relation");
     CHECK(((RelationOp)Slots()[12])(script, 0, 20) == 0, "relation to no team");
+}
+
+/* ---- the other missions of the Dorran1 pattern: to their victory ---- */
+struct EarlyCase {
+    const char *file;
+    const char *title;
+    const char *mapName;
+    int32_t races;
+    int unitCount;
+    const char *flagshipClass;
+    const char *firstTimerText;
+};
+
+static const struct EarlyCase kEarly[] = {
+    {"Dorran2.scr", "Fly Swatter", "Fly Swatter map", 16, 11, "H-PAH",
+     "FELISK SHIP TRANSMISSION: Meeooww!  M'tarvanis approaching!"},
+    {"Dorran3.scr", "Giant Killer", "Giant Killer map", 32, 4, "G-CDD",
+     "SELVARAN SHIP TRANSMISSION: So, the Saurok wanna play, eh?"},
+    {"Lifeline.scr", "Save The Korvane", "Save The Korvane map", 1, 4, "F-CA+",
+     "Science Officer:  Sir, we have spotted 3 Vorgath ships hiding in the rings of the nearby planet waiting to "
+     "ambush us..."},
+};
+
+static void PlayEarly(const struct EarlyCase *c) {
+    int32_t row[11] = {3, 767, 0, 127, 7, 0, 0x7fff, 9999, 9999, 0, 510};
+    const char *mapLines[64];
+    char text[512];
+    int i, result = 0;
+
+    row[2] = c->races;
+    CheckSettings(c->title, row);
+    Initialize(c->mapName, c->title, 510, NULL);
+    CHECK(unitCount == c->unitCount, "%d units, got %d", c->unitCount, unitCount);
+    CHECK(strcmp(units[0].cls, c->flagshipClass) == 0 && units[0].marker == 1 && units[0].team == 0, "flagship");
+    CHECK(ReadMap(mapLines, 64) == 46, "a 40 by 40 map");
+    BindAll();
+    CHECK(CountSent(0x8000) == 1, "take command");
+    CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
+    CHECK(Event(32, 13, 20, 0) == 0, "timer");
+    CHECK(messageCount == 2 && strcmp(messages[1], c->firstTimerText) == 0, "first timer text %s", messages[1]);
+    /* Every unit of team 6 destroyed: the last one ends the battle. */
+    for (i = 0; i < unitCount; ++i)
+        if (units[i].team == 6) result = Event(1, units[i].handle, 6, 0);
+    CHECK(result == 2, "victory result %d", result);
+    CHECK(((IntArgOp)Slots()[9])(script, 5) == 2, "level %d", ((IntArgOp)Slots()[9])(script, 5));
+    CHECK(((IntOp)Slots()[7])(script) == 1, "one end text");
+    EndText(0, text, sizeof text);
+    CHECK(strncmp(text, "Victory!", 8) == 0, "end text %s", text);
+    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
+    CHECK(CountSent(0x1000000) == 0, "no next script");
+}
+
+/* ---- Dorran5: the player's own ship from the setup; the enemy captured ---- */
+static void PlayDorran5(void) {
+    static const int32_t row[11] = {0, 767, 127, 127, 7, 0, 0x7fff, 0, 9999, 0x7fff, 1};
+    const char *mapLines[64];
+    char text[512];
+    int result;
+
+    CheckSettings("New Beginnings (Dorran1)", row);
+    Initialize("Open Space", "New Beginnings (Dorran1)", 1, "F-CA");
+    CHECK(unitCount == 2, "the setup ship and one enemy, got %d", unitCount);
+    CHECK(strcmp(units[0].cls, "F-CA") == 0 && units[0].marker == 1 && units[0].team == 0, "the setup ship");
+    CHECK(units[1].cls[0] == 0 && units[1].marker == 15 && units[1].team == 6, "the enemy: a group the host fills");
+    CHECK(ReadMap(mapLines, 64) == 46, "a 40 by 40 map");
+    BindAll();
+    CHECK(CountSent(0x8000) == 1, "take command");
+    result = Event(2, units[1].handle, 6, 0);
+    CHECK(result == 1, "capture result %d", result);
+    CHECK(messageCount == 2, "the start message and the capture");
+    CHECK(((IntArgOp)Slots()[9])(script, 5) == 0, "level %d", ((IntArgOp)Slots()[9])(script, 5));
+    CHECK(((IntArgOp)Slots()[9])(script, 0) == 450, "prestige with the capture bonus");
+    CHECK(((IntOp)Slots()[7])(script) == 2, "two end texts");
+    EndText(0, text, sizeof text);
+    CHECK(strncmp(text, "Astounding Victory!", 19) == 0, "end text %s", text);
+    EndText(1, text, sizeof text);
+    CHECK(strstr(text, "You CAPTURED them!") != NULL, "capture end text %s", text);
+    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
 }
 
 /* ---- the cartel missions: set up, then won, naming the next mission ---- */
@@ -350,7 +464,7 @@ static void PlayCartel(const struct CartelCase *c) {
     int lines, i, result, named = 0, timers = 0;
 
     CheckSettings(c->title, row);
-    Initialize("Open Space", c->title, 1);
+    Initialize("Open Space", c->title, 1, NULL);
     CHECK(unitCount == c->unitCount, "%d units, got %d", c->unitCount, unitCount);
     CHECK(strcmp(units[0].cls, c->flagshipClass) == 0 && units[0].marker == 1 && units[0].team == 0, "flagship");
 
@@ -404,12 +518,23 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: %s PATH/NAME.scr\n", argv[0]);
         return 2;
     }
-    base = strrchr(argv[1], '/');
-    base = base ? base + 1 : argv[1];
+    base = argv[1];
+    for (i = 0; argv[1][i] != 0; ++i)
+        if (argv[1][i] == '/' || argv[1][i] == '\\') base = argv[1] + i + 1;
     if (!Load(argv[1])) return failures ? 1 : 2;
     if (strcmp(base, "Dorran1.scr") == 0) {
         PlayDorran1();
         played = 1;
+    }
+    if (strcmp(base, "Dorran5.scr") == 0) {
+        PlayDorran5();
+        played = 1;
+    }
+    for (i = 0; i < sizeof kEarly / sizeof kEarly[0]; ++i) {
+        if (strcmp(base, kEarly[i].file) == 0) {
+            PlayEarly(&kEarly[i]);
+            played = 1;
+        }
     }
     for (i = 0; i < sizeof kCartel / sizeof kCartel[0]; ++i) {
         if (strcmp(base, kCartel[i].file) == 0) {
