@@ -1,0 +1,156 @@
+// What the missions of the Tarvani campaign share, declared once: the
+// "Tarvani Campaign Map" frame, the order of their text tables, the teams
+// and markers, the settings rows, the start prestige by difficulty and the
+// final prestige, the kill accounting, the standard start configuration
+// and its pairing walks, the taunt cycle, the hail, self-destruct, the
+// probe and orbit messages, disengaging, the reinforcement waves with
+// their announcement, and the outcome table by kills. A mission derives
+// from TarvaniMission, gives its texts' places and its own playbook (its
+// units, and whatever it adds), and keeps only its own behaviour in its
+// hooks.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "MissionHooks.h"
+#include "Rewards.h"
+
+namespace tarvani {
+
+// Teams: the player's fleet (markers 1 to 3 from the host's setup), the
+// main enemy, the second side (allies, or the ship to protect), a third.
+inline constexpr int kEnemyTeam = 6;
+inline constexpr int kSecondTeam = 7;
+inline constexpr int kThirdTeam = 8;
+
+// The campaign's sounds.
+inline constexpr int kAck = 368;      // hails, probe, orbit
+inline constexpr int kKillSound = 301;
+inline constexpr int kBoom = 313;     // self-destruct, first
+inline constexpr int kBoom2 = 351;    // and second
+
+// Every map is "Tarvani Campaign Map", 40 by 40; a mission gives its cells.
+inline constexpr const char* kMapName = "Tarvani Campaign Map";
+template <std::size_t N>
+consteval MapLayout<N> Map(const MapCell (&cells)[N]) {
+    return MapLayout{kMapName, MapGrid{kMapName, {.columns = 40, .rows = 40, .rulerTail = ""}, cells}};
+}
+
+// The texts every table holds, at mission-specific places.
+inline constexpr const char* kHailLabel = " Hail ";
+inline constexpr const char* kSelfDestructLabel = " Self-Destruct ";
+inline constexpr const char* kBoomText = " BOOM...you have killed us, sir!";
+inline constexpr const char* kOrbitEnterText = " We are now entering standard orbit, sir! ";
+inline constexpr const char* kOrbitLeaveText = " We are now leaving orbit, sir!";
+inline constexpr const char* kProbeText = " Probe launched, captian... computers are analyzing probe data now.... ";
+inline constexpr const char* kWaveText = "\n Captain!  Enemy reinforcements arriving! \n ";
+inline constexpr const char* kApproachingText =
+    "Approaching Battlestation, sir!  It has activated it's defense platforms...";  // never shown
+// The Vorgaths' four hail replies, and what a captured Vorgath ship means.
+inline constexpr const char* kVorgathReplies[] = {
+    " Nothing but static, sir!  I believe they are jamming our signals... ",
+    " Vorgath Ship:  We have nothing to talk about...prepare to die! ",
+    " Vorgath Captain:  We will soon discover your secret bases and destroy you forever! ",
+    " Vorgath Ship:  I will gut you myself, you pitiful excuse for a starship captain! ",
+};
+inline constexpr const char* kVorgathCaptured =
+    "\n\nWe have captured a Vorgath ship! The engineers are already crawling through it: whatever it can "
+    "teach us about their weapons and engines, we will learn.";
+
+// The settings rows (MissionSettings offsets 88 to 128).
+inline constexpr SettingsRow kSettings{0, 767, 16, 127, 7, 0, 32767, 9999, 9999, 99, 1};        // missions 2 to 7
+inline constexpr SettingsRow kFirstSettings{0, 767, 16, 127, 7, 250, 32767, 0, 9999, 32767, 1};  // Tarvan1
+
+// The start prestige by difficulty 0, 1, 2 (another difficulty sets none),
+// and the final one: the bonus on the three best levels.
+inline constexpr PrestigeRow kStartPrestige[] = {
+    {{200, 150, 120, 0, -5}}, {{240, 180, 120, 0, -5}}, {{300, 220, 120, 0, -5}}};
+inline constexpr PrestigeRow kFinalPrestige{{150, 80, 20, 0, -5}};
+
+// Kill accounting: a unit of team 6 destroyed or captured.
+struct Points {
+    int kill = 25;
+    int capture = 50;
+};
+
+// The level by kills of the missions whose best level needs exactly nine.
+inline constexpr CountLevel kNineKills[] = {{9, 9, 0}, {7, 8, 1}, {10, kNoLimit, 1}, {6, 6, 2}};
+
+// Where a mission's table keeps the campaign's texts. Every table starts
+// with the title, the next script, the briefing (2) and the start message
+// (3); Tarvan6 has a second script name at 2 and shifts the rest by one.
+struct Texts {
+    int briefing = 2;
+    int start = 3;
+    int hail = 4;             // " Hail " (menu label)
+    int selfDestruct = 5;     // " Self-Destruct " (menu label)
+    int firstHailReply = 6;
+    int hailReplies = 4;      // one reply is shown without a draw
+    int boom = 10;            // " BOOM...you have killed us, sir!"
+    int orbitEnter = 11;      // -1: none
+    int orbitLeave = 12;      // -1: none
+    int probe = 13;
+    int firstOutcome = 14;    // levels 0 to 3
+    int disengaged = 18;      // the disengage addendum
+    int capture = 19;         // shown at each capture, and the capture addendum
+    int kill = 20;
+    int firstTaunt = 21;      // ten taunt steps; -1: the mission has its own story
+};
+
+// What a mission tells the family.
+struct Family {
+    Texts texts = {};
+    SettingsRow settings = kSettings;
+    std::span<const Relation> relations = {};  // set one way, in table order
+    Points points = {};
+    int startTimer = 20;                  // the first taunt after the start message
+    std::span<const CountLevel> levels = kNineKills;  // level 3 for any other count
+    int ambientKind = MSG_SHORT;          // of the probe and orbit messages
+};
+
+// The relations of the missions with allies on team 7: the player's team
+// and team 6 at war, team 7 allied to the player and at war with team 6.
+inline constexpr Relation kAlliedRelations[] = {
+    {kPlayer, kEnemyTeam, kHostile}, {kPlayer, kSecondTeam, kAllied},   {kSecondTeam, kPlayer, kAllied},
+    {kSecondTeam, kEnemyTeam, kHostile}, {kEnemyTeam, kPlayer, kHostile}, {kEnemyTeam, kSecondTeam, kHostile},
+};
+
+class TarvaniMission : public MissionHooks {
+public:
+    TarvaniMission(MissionText& text, const MissionMap& map, const Family& family, const Playbook& mission);
+
+    int GetEnemyTeam() override { return kEnemyTeam; }
+    void FillSettings(MissionSettings& settings) override;
+    // The difficulty, the start prestige by difficulty, the relations; map 1.
+    int SetupBattle(MissionSetup& setup) override;
+    bool AcceptSetupUnit(SetupUnit& /*unit*/) override { return true; }
+    int GetBriefingIndex() override { return family_.texts.briefing; }
+    // The level by kills, with its end message.
+    int RateOutcome() override;
+    // The disengage addendum, else the capture addendum; the final prestige.
+    void ApplyOutcome(int level) override;
+    // The next script: text 1, whatever happened.
+    int OnFinish(int code) override;
+
+protected:
+    // The start prestige for the difficulty read; none for another value.
+    void StartPrestige(int bonus = 0);
+
+    const Family& family_;
+
+private:
+    std::array<Beats, 10> taunts_;
+    MenuEntry menu_[2];
+    AreaBlast blast_[1];
+    Reaction tally_[2];
+    std::array<Reaction, 4> reactions_;
+    Outfit start_[2];
+    Playbook playbook_;
+};
+
+// The self-destruct of every unit of the player's team (AreaBlast 0 of the
+// family's playbook), as the " Self-Destruct " entry plays it.
+inline constexpr int kSelfDestructBlast = 0;
+
+}  // namespace tarvani
