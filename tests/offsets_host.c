@@ -248,11 +248,22 @@ static int ReadMap(const char **mapLines, int max) {
 }
 
 /* Bind every unit; the last one configures the mission. */
+static int boundCount = 0;
 static void BindAll(void) {
     int i;
     for (i = 0; i < unitCount; ++i) {
         int done = ((CreatedOp)Slots()[2])(script, units[i].team, units[i].unitId, (void *)(intptr_t)units[i].handle);
         CHECK(done == (i == unitCount - 1), "setup done after unit %d", i);
+    }
+    boundCount = unitCount;
+}
+
+/* Units the mission asked for during the battle, placed and bound. */
+static void BindNew(void) {
+    for (; boundCount < unitCount; ++boundCount) {
+        int done = ((CreatedOp)Slots()[2])(script, units[boundCount].team, units[boundCount].unitId,
+                                           (void *)(intptr_t)units[boundCount].handle);
+        CHECK(done == 1, "a unit bound after the setup");
     }
 }
 
@@ -416,6 +427,72 @@ static void PlayDorran5(void) {
     CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
 }
 
+/* ---- the Tarvani missions: every Vorgath unit destroyed, the next script ---- */
+struct TarvaniCase {
+    const char *file;
+    const char *title;
+    int32_t row108, row116, row124; /* the settings that differ: 250, 0, 32767 in Tarvan1 */
+    int unitCount;                  /* the setup ship and the mission's units */
+    int firstTimer;                 /* seconds to the first story step */
+    const char *firstTimerText;
+    int vorgaths;                   /* team-6 units destroyed to win, waves included */
+    int level, prestige0;
+    const char *firstEndText;
+    const char *next;
+};
+
+static const struct TarvaniCase kTarvani[] = {
+    {"Tarvan1.scr", "Tarvani Campaign #1: Scorched Space (Dorran)", 250, 0, 32767, 13, 20,
+     "VORGATH SHIP TRANSMISSION: Ah, our prey returns.  Good!", 9, 0, 375, "Astounding Victory!", "Tarvan2.scr"},
+    {"Tarvan2.scr", "Tarvani Campaign #2: Isolation (Dorran)", 0, 9999, 99, 13, 55,
+     "Listening Posts operational in 11 minutes!", 12, 0, 300, "Victory!", "Tarvan3.scr"},
+    {"Tarvan3.scr", "Tarvani Campaign #3: First Strike (Dorran)", 0, 9999, 99, 11, 20,
+     "VORGATH: WHAT?  Ghosts from the past?  Where did they come from???  All ships, engage and destroy the "
+     "Tarvani ships! ",
+     9, 0, 375, "Astounding Victory!", "Tarvan4.scr"},
+    {"Tarvan4.scr", "Tarvani Campaign #4: Return Home (Dorran)", 0, 9999, 99, 16, 20,
+     "VORGATH: WHAT?  Ghosts from the past?  Where did they come from???  All ships, engage and destroy the "
+     "Tarvani ships! ",
+     15, 1, 525, "Victory!", "Tarvan5.scr"},
+};
+
+static void PlayTarvani(const struct TarvaniCase *c) {
+    int32_t row[11] = {0, 767, 16, 127, 7, 0, 0x7fff, 0, 9999, 0, 1};
+    const char *mapLines[64];
+    char text[512];
+    int i, result = 0, destroyed = 0;
+
+    row[5] = c->row108;
+    row[7] = c->row116;
+    row[9] = c->row124;
+    CheckSettings(c->title, row);
+    Initialize("Tarvani Campaign Map", c->title, 1, "H-CA");
+    CHECK(unitCount == c->unitCount, "%d units, got %d", c->unitCount, unitCount);
+    CHECK(strcmp(units[0].cls, "H-CA") == 0 && units[0].marker == 1 && units[0].team == 0, "the setup ship");
+    CHECK(ReadMap(mapLines, 64) == 46 && strcmp(mapLines[0], "Tarvani Campaign Map") == 0, "the campaign's map");
+    BindAll();
+    CHECK(CountSent(0x8000) == 1, "take command");
+    for (i = 0; i < sentCount; ++i)
+        if (sent[i].code == 1024) CHECK(sent[i].first == c->firstTimer && sent[i].second == 13, "first timer");
+    CHECK(Event(32, 13, 20, 0) == 0, "timer");
+    CHECK(messageCount == 2 && strcmp(messages[1], c->firstTimerText) == 0, "first story text %s", messages[1]);
+    /* Every Vorgath unit destroyed, the reinforcements too once they come. */
+    for (i = 0; i < unitCount && result == 0; ++i) {
+        if (units[i].team != 6) continue;
+        result = Event(1, units[i].handle, 6, 0);
+        ++destroyed;
+        BindNew();
+    }
+    CHECK(result == 2 && destroyed == c->vorgaths, "won with %d kills (result %d)", destroyed, result);
+    CHECK(((IntArgOp)Slots()[9])(script, 5) == c->level, "level %d", ((IntArgOp)Slots()[9])(script, 5));
+    CHECK(((IntArgOp)Slots()[9])(script, 0) == c->prestige0, "prestige at level 0: %d",
+          ((IntArgOp)Slots()[9])(script, 0));
+    EndText(0, text, sizeof text);
+    CHECK(strncmp(text, c->firstEndText, strlen(c->firstEndText)) == 0, "first end text %s", text);
+    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
+    CHECK(strcmp(NextScript(), c->next) == 0, "next script %s", NextScript());
+}
+
 /* ---- the cartel missions: set up, then won, naming the next mission ---- */
 struct CartelCase {
     const char *file;
@@ -529,6 +606,12 @@ int main(int argc, char **argv) {
     if (strcmp(base, "Dorran5.scr") == 0) {
         PlayDorran5();
         played = 1;
+    }
+    for (i = 0; i < sizeof kTarvani / sizeof kTarvani[0]; ++i) {
+        if (strcmp(base, kTarvani[i].file) == 0) {
+            PlayTarvani(&kTarvani[i]);
+            played = 1;
+        }
     }
     for (i = 0; i < sizeof kEarly / sizeof kEarly[0]; ++i) {
         if (strcmp(base, kEarly[i].file) == 0) {
