@@ -29,7 +29,8 @@ inline constexpr int kThisUnit = -2;
 inline constexpr int kNoTeam = -100;
 
 // How two teams stand towards each other: the relation and its second
-// value, which the host interprets; the missions use three pairs.
+// value, which the host interprets; the missions use these pairs (and a
+// family may name another).
 struct Stance {
     int relation;
     int second;
@@ -37,6 +38,7 @@ struct Stance {
 inline constexpr Stance kHostile{6, 3};  // sides that fight each other
 inline constexpr Stance kNeutral{5, 0};  // sides that leave each other alone
 inline constexpr Stance kAllied{2, 0};
+inline constexpr Stance kFriendly{4, 0};  // sides at peace without an alliance
 
 // A condition a beat list, a reaction, a wave or a menu entry tests.
 struct Cond {

@@ -13,11 +13,15 @@
 //   };
 //
 // The taunt cycle many missions share is built by TauntCycle: a first
-// pass over all its steps, then a loop from one of them.
+// pass over all its steps, then a loop from one of them. Some steps may
+// show their text as a notice, and a step may show a second text, a
+// notice, after its own (an aside: a promotional line, say).
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "Beats.h"
 
@@ -28,6 +32,8 @@ struct TauntCycle {
     int shortTimer = 24;
     int longTimer = 48; // the others with `longTimer`
     int loopFrom;       // after the last step the story goes on here (the last step itself: it repeats)
+    std::uint32_t noticeSteps = 0;  // bit n set: step n shows its text as MSG_NOTICE
+    std::span<const int> asides = {};  // by step: a text shown after the step's own, as MSG_NOTICE (-1: none)
 
     template <std::size_t N>
     constexpr std::array<Beats, N> Steps() const {
@@ -35,7 +41,9 @@ struct TauntCycle {
         std::array<Beats, N> steps{};
         for (std::size_t i = 0; i < N; ++i) {
             const int step = static_cast<int>(i);
-            steps[i] = {Show(firstText + step, kind), Timer(step < shortSteps ? shortTimer : longTimer)};
+            steps[i] = {Show(firstText + step, (noticeSteps >> i) & 1u ? MSG_NOTICE : kind)};
+            if (i < asides.size() && asides[i] >= 0) steps[i].Then(Show(asides[i], MSG_NOTICE));
+            steps[i].Then(Timer(step < shortSteps ? shortTimer : longTimer));
         }
         steps[N - 1].Then(loopFrom == static_cast<int>(N) - 1 ? Stay() : GoTo(loopFrom));
         return steps;

@@ -2,15 +2,16 @@
 // "Tarvani Campaign Map" frame, the order of their text tables, the teams
 // and markers, the settings rows, the start prestige by difficulty and the
 // final prestige, the kill accounting, the standard start configuration
-// and its pairing walks, the taunt cycle, the hail, self-destruct, the
-// probe and orbit messages, disengaging, the reinforcement waves with
-// their announcement, and the outcome table by kills. A mission derives
+// and its pairing walks (the other sides' ships too), the taunt cycle, the
+// hails, self-destruct, the probe and orbit messages, disengaging, a ship
+// to protect, and the outcome table by kills. A mission derives
 // from TarvaniMission, gives its texts' places and its own playbook (its
 // units, and whatever it adds), and keeps only its own behaviour in its
 // hooks.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "MissionHooks.h"
@@ -23,6 +24,13 @@ namespace tarvani {
 inline constexpr int kEnemyTeam = 6;
 inline constexpr int kSecondTeam = 7;
 inline constexpr int kThirdTeam = 8;
+
+// The family's own state slot: the ship to protect was destroyed.
+inline constexpr int kShipLost = kMissionSlots;
+
+// The Felisks' stance towards the Velt starbase they besiege: at war, with
+// the second value 0.
+inline constexpr Stance kBesieging{6, 0};
 
 // The campaign's sounds.
 inline constexpr int kAck = 368;      // hails, probe, orbit
@@ -96,7 +104,22 @@ struct Texts {
     int capture = 19;         // shown at each capture, and the capture addendum
     int kill = 20;
     int firstTaunt = 21;      // ten taunt steps; -1: the mission has its own story
+    int allyHail = -1;        // the hail entry on the other sides' ships (menu label); -1: none
+    int firstAllyReply = -1;  // its replies: one shown as it is, or drawn at random
+    int allyReplies = 1;
 };
+
+// A side besides the player's and team 6 that the start configuration
+// sets up: each of its ships (raised to level 10.0 first, when `level`)
+// gets the attack order against team 6's ship at its list position, or
+// against team 6's first ship (`atFirst`: the ship to protect), and the
+// ally hail and self-destruct entries.
+struct Side {
+    int team;
+    bool level = false;
+    bool atFirst = false;
+};
+inline constexpr std::size_t kMaxSides = 2;
 
 // What a mission tells the family.
 struct Family {
@@ -107,6 +130,14 @@ struct Family {
     int startTimer = 20;                  // the first taunt after the start message
     std::span<const CountLevel> levels = kNineKills;  // level 3 for any other count
     int ambientKind = MSG_SHORT;          // of the probe and orbit messages
+    std::span<const Side> sides = {};     // set up after team 6, in table order (at most kMaxSides)
+    // A ship to protect on team 7: its destruction shows this text (a
+    // notice) and sets kShipLost, and without it the best level (the rows
+    // of level 0, which lead `levels`) cannot be had. -1: none.
+    int shipLost = -1;
+    bool rehail = false;                  // each hail offers its entry again on the ship hailed
+    std::uint32_t noticeTaunts = 0;       // taunt steps shown as notices (bit n: step n)
+    std::span<const int> tauntAsides = {};  // by taunt step: a notice shown after it (-1: none)
 };
 
 // The relations of the missions with allies on team 7: the player's team
@@ -141,11 +172,11 @@ protected:
 
 private:
     std::array<Beats, 10> taunts_;
-    MenuEntry menu_[2];
+    MenuEntry menu_[3];
     AreaBlast blast_[1];
-    Reaction tally_[2];
+    Reaction tally_[3];
     std::array<Reaction, 4> reactions_;
-    Outfit start_[2];
+    Outfit start_[2 + kMaxSides];
     Playbook playbook_;
 };
 
