@@ -23,7 +23,8 @@ void AddBattleOptions(CLI::App* cmd, host::PlayOptions& play) {
 // Every command that runs plug-in code takes the time limit of one child.
 void AddTimeout(CLI::App* cmd, int& seconds) {
     cmd->add_option("--battle-timeout", seconds,
-                    "Seconds one battle (or one look at the plug-in) may take before it counts as hung; 0: no limit")
+                    "Seconds one battle (or one look at the plug-in) may take before it counts as hung and scrhost "
+                    "ends it (SIGKILL); 0: no limit")
         ->check(CLI::Range(0, 86400));
 }
 
