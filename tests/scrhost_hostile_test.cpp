@@ -184,8 +184,8 @@ struct HostileCase {
 
 std::string Arg(const Invocation& run) { return run.args.size() > 1 ? run.args[1] : ""; }
 
-const std::vector<HostileCase>& Cases() {
-    static const std::vector<HostileCase> cases = {
+std::vector<HostileCase> MakeCases() {
+    std::vector<HostileCase> cases = {
         {"MissingFile", [] { return Invocation{{"info", "/no/such/Mission.scr"}}; }, 2,
          {"cannot open plug-in '/no/such/Mission.scr'", "No such file"}},
         {"Directory", [] { return Invocation{{"play", fs::temp_directory_path().string()}}; }, 2, {"it is a directory"}},
@@ -254,6 +254,23 @@ const std::vector<HostileCase>& Cases() {
         {"UnstoppableMap", [] { return Invocation{{"map", kTestDir + "/UnstoppableSetup.scr", "--battle-timeout", "1"}}; }, 3,
          {"@", "the plug-in hung while its map was read: did not finish within 1 s"}},
     };
+    // scrhost ended mid-battle or mid-sweep by a signal it does not
+    // handle: the private copy of the plug-in is in memory, so nothing
+    // stays in TMPDIR, and its children die with it.
+    for (const auto& [name, sig] : {std::pair{"Killed", SIGKILL}, std::pair{"User1", SIGUSR1}, std::pair{"User2", SIGUSR2},
+                                    std::pair{"Alarm", SIGALRM}}) {
+        cases.push_back({std::string(name) + "Play",
+                         [sig] { return Invocation{{"play", kTestDir + "/Hang.scr", "--battle-timeout", "30"}, Out::Pipe, sig}; },
+                         128 + sig, {}});
+    }
+    cases.push_back({"KilledSweep",
+                     [] { return Invocation{{"sweep", kDorran1, "--battles", "1000000", "--no-progress"}, Out::Pipe, SIGKILL}; },
+                     128 + SIGKILL, {}});
+    return cases;
+}
+
+const std::vector<HostileCase>& Cases() {
+    static const std::vector<HostileCase> cases = MakeCases();
     return cases;
 }
 

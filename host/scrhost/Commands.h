@@ -59,8 +59,7 @@ void SetBattleTimeout(int seconds);
 int BattleTimeout();
 
 // Once at the start: standard output through write(2) (see OutputEnd),
-// SIGPIPE ignored, and SIGINT, SIGTERM and SIGHUP removing the temporary
-// copies of plug-ins before they end the process.
+// and SIGPIPE ignored.
 void SetUpProcess();
 
 // The exit code after the output is flushed: a reader that closed the pipe

@@ -1,9 +1,9 @@
-// How scrhost keeps a plug-in, its own output and signals from taking it
-// down: every run of plug-in code in a child process with a time limit,
-// the private copy of the plug-in made by the parent and removed whatever
-// happens, standard output written through write(2) so that a closed pipe
-// or a full disk is noticed, and signal handlers that leave no temporary
-// file behind.
+// How scrhost keeps a plug-in and its own output from taking it down:
+// every run of plug-in code in a child process with a time limit the
+// parent keeps, the private copy of the plug-in made by the parent (in
+// memory, so no way out of scrhost leaves it behind), and standard output
+// written through write(2) so that a closed pipe or a full disk is
+// noticed.
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +14,6 @@
 
 #include "Commands.h"
 #include "Isolation.h"
-#include "TempFiles.h"
 
 namespace scrhost {
 
@@ -68,14 +67,6 @@ OutputBuffer& Output() {
     return *buffer;
 }
 
-// A signal that ends scrhost: its temporary files go first, then the
-// signal takes its default course.
-void EndBySignal(int sig) {
-    host::tempfiles::RemoveAllNow();
-    std::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
 // The marker a child writes to its parent once the plug-in loaded.
 constexpr char kLoaded = 'L';
 
@@ -90,7 +81,6 @@ void SetUpProcess() {
     std::cout.rdbuf(&Output());
     // A closed pipe shows as a failed write (EPIPE), not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, EndBySignal);
 }
 
 void SetBattleTimeout(int seconds) { battleTimeout = seconds; }
