@@ -85,6 +85,7 @@ int Count(const std::string& text, const std::string& part) {
 TEST(ScrhostInfo, Dorran1TitleSettingsAndUnitsByTeam) {
     const Outcome r = Scrhost({"info", kDorran1});
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "Interface:  version 57\nscrhost:    version " SCRPACK_VERSION "\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "Title:      Vessik Battlestation Assault\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "Settings row (offsets 88..128): 3 767 1 127 7 0 32767 9999 9999 0 510\n"));
     EXPECT_TRUE(Has(r.out, "player races: 0\n"));
@@ -95,6 +96,17 @@ TEST(ScrhostInfo, Dorran1TitleSettingsAndUnitsByTeam) {
     EXPECT_TRUE(Has(r.out, "Team 6: 9 units\n"));
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n +5 +O-BATSR +18 +15,21 +15,23 +0 +Pirate's Den\n)")));
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n +0 +F-DNH +1 +28,34 +19,29 +10 +Deduder\n)")));
+}
+
+// The pack's version, from the top-level project(): --version, the help,
+// and info beside the interface version (above).
+TEST(ScrhostInfo, VersionOfThePack) {
+    const Outcome version = Scrhost({"--version"});
+    EXPECT_EQ(version.code, 0) << version.err;
+    EXPECT_EQ(version.out, "scrhost " SCRPACK_VERSION "\n");
+    const Outcome help = Scrhost({"--help"});
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_TRUE(Has(help.out, "scrhost " SCRPACK_VERSION ": the stand-in host")) << help.out;
 }
 
 // ---------------------------------------------------------------------------

@@ -94,6 +94,7 @@ int Info(const std::string& file) {
 
         std::cout << "File:       " << file << "\n";
         std::cout << "Interface:  version " << SCRIPT_INTERFACE_VERSION << "\n";
+        std::cout << "scrhost:    version " << SCRPACK_VERSION << "\n";
         std::cout << "Title:      " << (settingsOk ? settingsTitle : view.title) << "\n";
         if (!settingsOk) {
             std::cout << "Settings:   refused (GetSettings answered false for version 6.0)\n";

@@ -29,9 +29,10 @@ void AddTimeout(CLI::App* cmd, int& seconds) {
 }
 
 int Run(int argc, char** argv) {
-    CLI::App app{"scrhost: the stand-in host for mission plug-ins (NAME.scr)"};
+    CLI::App app{"scrhost " SCRPACK_VERSION ": the stand-in host for mission plug-ins (NAME.scr)"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Help for every command");
+    app.set_version_flag("--version", "scrhost " SCRPACK_VERSION, "The pack's version");
 
     std::string file;
     std::vector<std::string> files;
@@ -104,6 +105,8 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
