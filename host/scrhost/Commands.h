@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,33 @@ struct SweepRequest {
     bool progress = true;  // only drawn when stderr is a terminal
 };
 int SweepCommand(SweepRequest request);
+
+// ---- Finding plug-ins (Lookup.cpp) -------------------------------------------
+
+// The folders a mission named without a path is looked for in, in order:
+// scrhost's own folder (an installation: every .scr beside scrhost), then
+// ../scr from it (a build tree: build/<preset>/bin/scrhost beside
+// build/<preset>/scr).
+std::vector<std::filesystem::path> PackFolders();
+
+// The names of the plug-ins (*.scr, without the ending) in dir, sorted.
+std::vector<std::string> MissionsIn(const std::filesystem::path& dir);
+
+// A mission's name that is in no pack folder.
+class NoSuchMission : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file a command argument stands for: an argument with a '/' or
+// ending in ".scr" is a path and stays as it is; any other is a mission's
+// name, looked for as NAME.scr in PackFolders() (exact, else ignoring
+// case). Throws NoSuchMission, naming the nearest missions and all of them.
+std::string ResolvePlugin(const std::string& argument);
+
+// The file in dir named `name`: exact, else ignoring case (the game's file
+// names are not case-sensitive).
+std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& dir, const std::string& name);
 
 // ---- Running plug-in code safely (Guard.cpp) ---------------------------------
 

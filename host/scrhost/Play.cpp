@@ -198,22 +198,6 @@ struct Played {
     std::string next;
 };
 
-// The file in dir named `name`: exact, else ignoring case (the game's file
-// names are not case-sensitive).
-std::optional<std::filesystem::path> FindScript(const std::filesystem::path& dir, const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path exact = dir / name;
-    if (std::filesystem::is_regular_file(exact, ec)) return exact;
-    const auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == lower(name)) return entry.path();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 int Campaign(const CampaignRequest& request) {
@@ -300,7 +284,7 @@ int Campaign(const CampaignRequest& request) {
             stop = script + " names no next script: the campaign ends";
             break;
         }
-        const auto found = FindScript(dir, row.next);
+        const auto found = FindInFolder(dir, row.next);
         if (!found) {
             stop = row.next + " is not in " + dir.string() + ": not part of this pack";
             break;
