@@ -180,6 +180,7 @@ struct HostileCase {
     int code;
     std::vector<std::string> err;  // each in stderr ("@" stands for the plug-in's path)
     std::string out = "";          // in stdout
+    std::string notOut = "";       // not in stdout (when not empty)
 };
 
 std::string Arg(const Invocation& run) { return run.args.size() > 1 ? run.args[1] : ""; }
@@ -253,6 +254,14 @@ std::vector<HostileCase> MakeCases() {
          {"@", "the plug-in hung while being examined: did not finish within 1 s"}},
         {"UnstoppableMap", [] { return Invocation{{"map", kTestDir + "/UnstoppableSetup.scr", "--battle-timeout", "1"}}; }, 3,
          {"@", "the plug-in hung while its map was read: did not finish within 1 s"}},
+        // A campaign stays in the mission's folder: the next scripts these
+        // name exist (the pack's Dorran1.scr), and are not played.
+        {"CampaignNextScriptUp", [] { return Invocation{{"campaign", kTestDir + "/EscapeUp.scr"}}; }, 2,
+         {"EscapeUp.scr names the next script '../Dorran1.scr', which is not a file name in its folder: refused"},
+         "Stopped: EscapeUp.scr names the next script '../Dorran1.scr'", "=== mission 2"},
+        {"CampaignNextScriptAbsolute", [] { return Invocation{{"campaign", kTestDir + "/EscapeAbsolute.scr"}}; }, 2,
+         {"EscapeAbsolute.scr names the next script '" + kDorran1 + "', which is not a file name in its folder: refused"},
+         "Stopped: EscapeAbsolute.scr names the next script", "=== mission 2"},
     };
     // scrhost ended mid-battle or mid-sweep by a signal it does not
     // handle: the private copy of the plug-in is in memory, so nothing
@@ -293,6 +302,9 @@ TEST_P(Hostile, ClearMessageExitCodeAndNothingLeft) {
         EXPECT_EQ(r.err, "") << "nothing to report on stderr";
     }
     EXPECT_NE(r.out.find(c.out), std::string::npos) << "missing in stdout: " << c.out << "\n" << r.out.substr(0, 2000);
+    if (!c.notOut.empty()) {
+        EXPECT_EQ(r.out.find(c.notOut), std::string::npos) << "in stdout: " << c.notOut << "\n" << r.out.substr(0, 2000);
+    }
     EXPECT_TRUE(r.leftFiles.empty()) << "left in TMPDIR: " << r.leftFiles.front();
     EXPECT_FALSE(r.leftProcess) << "a process of scrhost's outlived it";
 }

@@ -336,6 +336,19 @@ TEST(ScrhostLint, Dorran1IsClean) {
     EXPECT_TRUE(Has(r.out, kDorran1 + ": 0 errors, 0 warnings\n")) << r.out;
 }
 
+TEST(ScrhostLint, NextScriptOutsideTheFolder) {
+    for (const auto& [plugin, next] : std::vector<std::pair<std::string, std::string>>{
+             {"EscapeUp", "../Dorran1.scr"}, {"EscapeAbsolute", kDorran1}}) {
+        const std::string file = kTestDir + "/" + plugin + ".scr";
+        const Outcome r = Scrhost({"lint", file});
+        EXPECT_EQ(r.code, 0) << "a warning only: " << r.out << r.err;
+        EXPECT_TRUE(Has(r.out, file + ": warning: the next script \"" + next +
+                                   "\" is not a bare file name: a campaign refuses a next script outside the mission's folder\n"))
+            << r.out;
+        EXPECT_TRUE(Has(r.out, file + ": 0 errors, 1 warning\n")) << r.out;
+    }
+}
+
 TEST(ScrhostLint, OffMapMarkerAndMissingNextScript) {
     const std::string file = kTestDir + "/ChainB.scr";
     const Outcome r = Scrhost({"lint", file});

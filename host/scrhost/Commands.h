@@ -79,6 +79,10 @@ std::string ResolvePlugin(const std::string& argument);
 // names are not case-sensitive).
 std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& dir, const std::string& name);
 
+// A file name with no folder in it: not empty, not "." or "..", without
+// '/' or '\\'. The only next script a campaign follows.
+bool IsBareFileName(const std::string& name);
+
 // ---- Running plug-in code safely (Guard.cpp) ---------------------------------
 
 // Seconds one child may run plug-in code (one battle, or one look at a

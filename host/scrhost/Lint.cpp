@@ -188,6 +188,9 @@ int LintOne(Source& source) {
         std::error_code ec;
         if (next.empty()) {
             report.Warning("the next script is named by an empty text");
+        } else if (!IsBareFileName(next)) {
+            report.Warning("the next script \"" + next +
+                           "\" is not a bare file name: a campaign refuses a next script outside the mission's folder");
         } else if (!std::filesystem::is_regular_file((dir.empty() ? "." : dir) / next, ec)) {
             report.Warning("the next script \"" + next + "\" (battle with seed 1, result " + std::to_string(out.result) +
                            ") is not in the folder");

@@ -62,6 +62,10 @@ std::optional<fs::path> FindInFolder(const fs::path& dir, const std::string& nam
     return std::nullopt;
 }
 
+bool IsBareFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
 std::vector<fs::path> PackFolders() {
     const fs::path own = OwnFolder();
     if (own.empty()) return {};

@@ -74,7 +74,8 @@ int Run(int argc, char** argv) {
     AddTimeout(playCmd, timeout);
 
     scrhost::CampaignRequest campaign;
-    auto* campaignCmd = app.add_subcommand("campaign", "Plays a mission and the missions it names, in its folder");
+    auto* campaignCmd =
+        app.add_subcommand("campaign", "Plays a mission and the missions it names next: bare file names in its folder");
     campaignCmd->add_option("file", campaign.file, "The first plug-in: " + kPluginIs)->required();
     campaignCmd->add_option("--seed", campaign.play.seed, "Seed of the first battle (the n-th uses seed + n - 1)");
     AddBattleOptions(campaignCmd, campaign.play);

@@ -284,6 +284,14 @@ int Campaign(const CampaignRequest& request) {
             stop = script + " names no next script: the campaign ends";
             break;
         }
+        if (!IsBareFileName(row.next)) {
+            // A mission names a plug-in of its own pack, never any file on disk.
+            stop = script + " names the next script '" + row.next +
+                   "', which is not a file name in its folder: refused (a next script is a bare file name)";
+            std::cerr << "scrhost: error: " << stop << "\n";
+            code = EXIT_ERROR;
+            break;
+        }
         const auto found = FindInFolder(dir, row.next);
         if (!found) {
             stop = row.next + " is not in " + dir.string() + ": not part of this pack";
