@@ -1,6 +1,6 @@
 // scrhost against hostile files, plug-ins, pipes, disks and signals, as
-// one table. Every case: a clear message naming the user's file, the
-// documented exit code, no temporary file left (scrhost gets a
+// one table. Every case: a clear message naming the user's file, given
+// once, the documented exit code, no temporary file left (scrhost gets a
 // private TMPDIR, which must be empty afterwards), no process left (this
 // test adopts orphans as a subreaper, so a child scrhost left behind would
 // still be found here), and an end within a generous bound (a scrhost
@@ -178,7 +178,7 @@ struct HostileCase {
     std::string name;
     std::function<Invocation()> make;
     int code;
-    std::vector<std::string> err;  // each in stderr ("@" stands for the plug-in's path)
+    std::vector<std::string> err;  // each once in stderr ("@" stands for the plug-in's path)
     std::string out = "";          // in stdout
     std::string notOut = "";       // not in stdout (when not empty)
 };
@@ -262,6 +262,17 @@ std::vector<HostileCase> MakeCases() {
         {"CampaignNextScriptAbsolute", [] { return Invocation{{"campaign", kTestDir + "/EscapeAbsolute.scr"}}; }, 2,
          {"EscapeAbsolute.scr names the next script '" + kDorran1 + "', which is not a file name in its folder: refused"},
          "Stopped: EscapeAbsolute.scr names the next script", "=== mission 2"},
+        // Output lost: said once, and the work stops at the first failed
+        // write (the campaign never starts the mission that would hang).
+        {"FullDiskCampaign", [] { return Invocation{{"campaign", kTestDir + "/ChainA.scr"}, Out::FullDisk}; }, 2,
+         {"cannot write the output: No space left on device"}},
+        {"FullDiskCampaignStops",
+         [] { return Invocation{{"campaign", kTestDir + "/Unstoppable.scr", "--battle-timeout", "0"}, Out::FullDisk}; }, 2,
+         {"cannot write the output: No space left on device"}},
+        {"FullDiskLint", [] { return Invocation{{"lint", kDorran1, kDorran1, kDorran1}, Out::FullDisk}; }, 2,
+         {"cannot write the output: No space left on device"}},
+        {"FullDiskSvg", [] { return Invocation{{"map", kDorran1, "--svg", "/dev/full"}}; }, 2,
+         {"cannot write the SVG to '/dev/full': No space left on device"}},
     };
     // scrhost ended mid-battle or mid-sweep by a signal it does not
     // handle: the private copy of the plug-in is in memory, so nothing
@@ -296,7 +307,11 @@ TEST_P(Hostile, ClearMessageExitCodeAndNothingLeft) {
     EXPECT_EQ(r.code, c.code) << r.out.substr(0, 2000) << r.err;
     for (std::string part : c.err) {
         if (part == "@") part = Arg(run);
-        EXPECT_NE(r.err.find(part), std::string::npos) << "missing in stderr: " << part << "\n" << r.err;
+        const auto at = r.err.find(part);
+        EXPECT_NE(at, std::string::npos) << "missing in stderr: " << part << "\n" << r.err;
+        if (at != std::string::npos) {
+            EXPECT_EQ(r.err.find(part, at + 1), std::string::npos) << "said more than once: " << part << "\n" << r.err;
+        }
     }
     if (c.err.empty()) {
         EXPECT_EQ(r.err, "") << "nothing to report on stderr";

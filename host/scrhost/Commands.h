@@ -97,9 +97,10 @@ void SetUpProcess();
 
 // The exit code after the output is flushed: a reader that closed the pipe
 // ends scrhost quietly (EXIT_OK); any other failed write is an error of
-// scrhost's (EXIT_ERROR, with the reason on stderr).
+// scrhost's (EXIT_ERROR, with the reason on stderr the first time only).
 int OutputEnd(int code);
-// True once a write to standard output failed: a long job may stop.
+// True once a write to standard output failed, here or in a child run by
+// RunGuarded: a long job stops.
 bool OutputClosed();
 // Thrown to stop a command whose output nobody reads any more.
 struct OutputStopped {};
@@ -122,9 +123,10 @@ private:
 // One run of plug-in code in a child (with the battle time limit): the
 // private copy of the file made first (a load error is reported and gives
 // EXIT_ERROR), then body in the child; load errors and other exceptions
-// there become "scrhost: error: ..." and EXIT_ERROR, a failed write of the
-// output is handled as by OutputEnd. `code` is the body's result, or
-// EXIT_CRASH when the child crashed or hung.
+// there become "scrhost: error: ..." and EXIT_ERROR. A failed write of the
+// child's output becomes this process's (OutputClosed(), reported by
+// OutputEnd). `code` is the body's result, or EXIT_CRASH when the child
+// crashed or hung.
 struct GuardedRun {
     int code = EXIT_ERROR;
     bool loaded = false;        // the plug-in had loaded when the child ended
@@ -136,8 +138,10 @@ struct GuardedRun {
 GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& source, host::ChildWriter& out)>& body);
 
 // RunGuarded for a command: a crash or hang is reported as
-// "scrhost: <file>: the plug-in crashed <what> (<how>)".
-int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body);
+// "scrhost: <file>: the plug-in crashed <what> (<how>)" (or "hung ..."),
+// and that text, without the file, stored in *failure when given.
+int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body,
+            std::string* failure = nullptr);
 
 // Prints an error in the tool's form and returns EXIT_ERROR.
 int Fail(const std::string& message);

@@ -206,9 +206,11 @@ int LintOne(Source& source) {
 int Lint(const std::vector<std::string>& files) {
     int worst = EXIT_OK;
     for (const std::string& file : files) {
-        const int code = Guarded(file, "while being checked", LintOne);
-        if (code == EXIT_CRASH) std::cout << file << ": error: the plug-in crashed while being checked" << std::endl;
+        std::string failure;
+        const int code = Guarded(file, "while being checked", LintOne, &failure);
+        if (code == EXIT_CRASH) std::cout << file << ": error: " << failure << std::endl;
         worst = std::max(worst, code);
+        if (OutputClosed()) break;  // nobody reads the findings any more
     }
     return worst;
 }

@@ -241,6 +241,7 @@ int Campaign(const CampaignRequest& request) {
         }
         std::cout << "=== mission " << n + 1 << ": " << script << " (seed " << options.seed << scripted << ")"
                   << std::endl;
+        if (OutputClosed()) return OutputEnd(code);  // nobody sees the campaign any more
         const GuardedRun run = RunGuarded(current.string(), [&](Source& source, host::ChildWriter& out) {
             const std::unique_ptr<host::Plugin> plugin = source.Load();
             const host::BattleOutcome r = host::PlayBattle(*plugin, options);
@@ -280,6 +281,7 @@ int Campaign(const CampaignRequest& request) {
         rows.push_back(row);
         std::cout << "    \"" << row.title << "\": " << row.outcome << ", level " << row.level << ", next script "
                   << (row.next.empty() ? "none" : row.next) << std::endl;
+        if (OutputClosed()) return OutputEnd(code);
         if (row.next.empty()) {
             stop = script + " names no next script: the campaign ends";
             break;
