@@ -133,8 +133,11 @@ ChildEvents::~ChildEvents() {
 int ChildEvents::fd() const { return childEventFds[0]; }
 
 void ChildEvents::Drain() {
-    std::string ignored;
-    ReadAvailable(childEventFds[0], ignored);
+    // A pipe's read takes what is there: one that does not fill the buffer
+    // has emptied the pipe.
+    char buffer[256];
+    while (::read(childEventFds[0], buffer, sizeof buffer) == static_cast<ssize_t>(sizeof buffer)) {
+    }
 }
 
 ChildDeadline::ChildDeadline(int seconds)

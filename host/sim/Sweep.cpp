@@ -47,7 +47,7 @@ struct InFlight {
 // process it started may still hold the pipe open); false when it is not
 // all there.
 bool ReadRecord(int fd, BattleRecord& r) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);  // a fresh pipe's read end, no other flag
     std::size_t got = 0;
     while (got < sizeof r) {
         const ssize_t n = ::read(fd, reinterpret_cast<char*>(&r) + got, sizeof r - got);
@@ -165,8 +165,19 @@ SweepSummary Sweep(const SweepOptions& options) {
         }
         while (launched < total && static_cast<long>(flying.size()) < jobs) launch();
 
+        // Wait for a child to end, the first time limit, or a signal (an
+        // interrupt comes as EINTR). A child that ended at any time since
+        // the last look left its mark in events.fd().
+        int timeout = -1;
+        for (const InFlight& child : flying) {
+            const int t = child.deadline.PollTimeout();
+            if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
+        }
+        pollfd wake{events.fd(), POLLIN, 0};
+        if (::poll(&wake, 1, timeout) < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
+        events.Drain();
+
         // Every child that has ended, and those whose time ran out.
-        bool reapedAny = false;
         for (auto it = flying.begin(); it != flying.end();) {
             int wstatus = 0;
             const pid_t pid = ::waitpid(it->pid, &wstatus, WNOHANG);
@@ -178,7 +189,6 @@ SweepSummary Sweep(const SweepOptions& options) {
             if (pid < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
             const InFlight child = *it;
             it = flying.erase(it);
-            reapedAny = true;
             BattleRecord r{};
             const bool recorded = ReadRecord(child.fd, r);
             ::close(child.fd);
@@ -200,18 +210,6 @@ SweepSummary Sweep(const SweepOptions& options) {
             summary.finished = done;
             if (options.progress) options.progress(done, total);
         }
-        if (reapedAny) continue;  // launch the next ones first
-
-        // Wait for a child to end, the first time limit, or a signal (an
-        // interrupt comes as EINTR).
-        int timeout = -1;
-        for (const InFlight& child : flying) {
-            const int t = child.deadline.PollTimeout();
-            if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
-        }
-        pollfd wake{events.fd(), POLLIN, 0};
-        if (::poll(&wake, 1, timeout) < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
-        events.Drain();
     }
     return summary;
 }
