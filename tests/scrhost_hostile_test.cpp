@@ -1,11 +1,14 @@
-// scrhost against hostile files, pipes, disks and signals, as one table.
-// Every case: a clear message naming the user's file, the documented exit
-// code, no temporary file left (scrhost gets a private TMPDIR, which must
-// be empty afterwards) and no process left (this test adopts orphans as a
-// subreaper, so a child scrhost left behind would still be found here).
+// scrhost against hostile files, plug-ins, pipes, disks and signals, as
+// one table. Every case: a clear message naming the user's file, given
+// once, the documented exit code, no temporary file left (scrhost gets a
+// private TMPDIR, which must be empty afterwards), no process left (this
+// test adopts orphans as a subreaper, so a child scrhost left behind would
+// still be found here), and an end within a generous bound (a scrhost
+// still running then is killed and the case fails).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -43,24 +46,43 @@ struct Invocation {
     bool toGroup = false;      // to scrhost's whole process group, as a terminal's Ctrl-C does
 };
 
+// However a case goes wrong, scrhost has this long to end; then its
+// process group is killed and the case fails. Every case ends within a
+// few seconds, under an emulator too.
+constexpr auto kBound = std::chrono::seconds(120);
+
 struct Outcome {
     int code = -1;             // exit code; 128 + n when killed by signal n
     std::string out, err;
     std::vector<std::string> leftFiles;
     bool leftProcess = false;
+    bool ended = true;         // scrhost ended within kBound
 };
 
-std::string Slurp(int fd) {
-    std::string s;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
+// Reads both pipes to their ends (a closed one is -1), or until the
+// bound: then false.
+bool ReadBoth(int outFd, int errFd, std::string& out, std::string& err,
+              std::chrono::steady_clock::time_point bound) {
+    int fds[2] = {outFd, errFd};
+    std::string* into[2] = {&out, &err};
+    while (fds[0] >= 0 || fds[1] >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd waits[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+        if (::poll(waits, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i] < 0 || waits[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i], buffer, sizeof buffer);
+            if (n > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i]);
+                fds[i] = -1;
+            }
         }
-        s.append(buffer, static_cast<std::size_t>(n));
     }
-    return s;
+    return true;
 }
 
 // Runs scrhost (under the emulator of a cross build) in its own process
@@ -99,6 +121,7 @@ Outcome Scrhost(const Invocation& run) {
     ::close(errPipe[1]);
 
     Outcome r;
+    const auto bound = std::chrono::steady_clock::now() + kBound;
     if (run.out == Out::OneLine) {
         // Read up to the first line end, then close the pipe.
         char c = 0;
@@ -115,12 +138,8 @@ Outcome Scrhost(const Invocation& run) {
         else
             ::kill(pid, run.signal);
     }
-    if (run.out != Out::OneLine) {
-        r.out += Slurp(outPipe[0]);
-        ::close(outPipe[0]);
-    }
-    r.err = Slurp(errPipe[0]);
-    ::close(errPipe[0]);
+    r.ended = ReadBoth(run.out != Out::OneLine ? outPipe[0] : -1, errPipe[0], r.out, r.err, bound);
+    if (!r.ended) ::killpg(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -156,17 +175,18 @@ std::string Bytes(const std::string& path) {
 }
 
 struct HostileCase {
-    const char* name;
+    std::string name;
     std::function<Invocation()> make;
     int code;
-    std::vector<std::string> err;  // each in stderr ("@" stands for the plug-in's path)
+    std::vector<std::string> err;  // each once in stderr ("@" stands for the plug-in's path)
     std::string out = "";          // in stdout
+    std::string notOut = "";       // not in stdout (when not empty)
 };
 
 std::string Arg(const Invocation& run) { return run.args.size() > 1 ? run.args[1] : ""; }
 
-const std::vector<HostileCase>& Cases() {
-    static const std::vector<HostileCase> cases = {
+std::vector<HostileCase> MakeCases() {
+    std::vector<HostileCase> cases = {
         {"MissingFile", [] { return Invocation{{"info", "/no/such/Mission.scr"}}; }, 2,
          {"cannot open plug-in '/no/such/Mission.scr'", "No such file"}},
         {"Directory", [] { return Invocation{{"play", fs::temp_directory_path().string()}}; }, 2, {"it is a directory"}},
@@ -217,7 +237,60 @@ const std::vector<HostileCase>& Cases() {
          128 + SIGINT, {}},
         {"TerminatedPlay", [] { return Invocation{{"play", kTestDir + "/Hang.scr", "--battle-timeout", "30"}, Out::Pipe, SIGTERM}; },
          128 + SIGTERM, {}},
+        // A plug-in that switches SIGALRM off (blocked, ignored, any alarm
+        // cancelled) before it hangs: every command that runs it ends it.
+        {"UnstoppablePlay", [] { return Invocation{{"play", kTestDir + "/Unstoppable.scr", "--battle-timeout", "1"}}; }, 3,
+         {"@", "the plug-in hung in the battle with seed 1: did not finish within 1 s (--battle-timeout)"}},
+        {"UnstoppableSweep",
+         [] {
+             return Invocation{{"sweep", kTestDir + "/Unstoppable.scr", "--battles", "2", "--difficulty", "1", "--battle-timeout", "1"}};
+         },
+         3, {}, "CRASHES at difficulty 1: 2 (first: did not finish within 1 s), seeds: 1 2"},
+        {"UnstoppableCampaign", [] { return Invocation{{"campaign", kTestDir + "/Unstoppable.scr", "--battle-timeout", "1"}}; }, 3,
+         {}, "Stopped: Unstoppable.scr hung with seed 1"},
+        {"UnstoppableLint", [] { return Invocation{{"lint", kTestDir + "/Unstoppable.scr", "--battle-timeout", "1"}}; }, 3,
+         {"@", "the plug-in hung while being checked: did not finish within 1 s"}},
+        {"UnstoppableInfo", [] { return Invocation{{"info", kTestDir + "/UnstoppableSetup.scr", "--battle-timeout", "1"}}; }, 3,
+         {"@", "the plug-in hung while being examined: did not finish within 1 s"}},
+        {"UnstoppableMap", [] { return Invocation{{"map", kTestDir + "/UnstoppableSetup.scr", "--battle-timeout", "1"}}; }, 3,
+         {"@", "the plug-in hung while its map was read: did not finish within 1 s"}},
+        // A campaign stays in the mission's folder: the next scripts these
+        // name exist (the pack's Dorran1.scr), and are not played.
+        {"CampaignNextScriptUp", [] { return Invocation{{"campaign", kTestDir + "/EscapeUp.scr"}}; }, 2,
+         {"EscapeUp.scr names the next script '../Dorran1.scr', which is not a file name in its folder: refused"},
+         "Stopped: EscapeUp.scr names the next script '../Dorran1.scr'", "=== mission 2"},
+        {"CampaignNextScriptAbsolute", [] { return Invocation{{"campaign", kTestDir + "/EscapeAbsolute.scr"}}; }, 2,
+         {"EscapeAbsolute.scr names the next script '" + kDorran1 + "', which is not a file name in its folder: refused"},
+         "Stopped: EscapeAbsolute.scr names the next script", "=== mission 2"},
+        // Output lost: said once, and the work stops at the first failed
+        // write (the campaign never starts the mission that would hang).
+        {"FullDiskCampaign", [] { return Invocation{{"campaign", kTestDir + "/ChainA.scr"}, Out::FullDisk}; }, 2,
+         {"cannot write the output: No space left on device"}},
+        {"FullDiskCampaignStops",
+         [] { return Invocation{{"campaign", kTestDir + "/Unstoppable.scr", "--battle-timeout", "0"}, Out::FullDisk}; }, 2,
+         {"cannot write the output: No space left on device"}},
+        {"FullDiskLint", [] { return Invocation{{"lint", kDorran1, kDorran1, kDorran1}, Out::FullDisk}; }, 2,
+         {"cannot write the output: No space left on device"}},
+        {"FullDiskSvg", [] { return Invocation{{"map", kDorran1, "--svg", "/dev/full"}}; }, 2,
+         {"cannot write the SVG to '/dev/full': No space left on device"}},
     };
+    // scrhost ended mid-battle or mid-sweep by a signal it does not
+    // handle: the private copy of the plug-in is in memory, so nothing
+    // stays in TMPDIR, and its children die with it.
+    for (const auto& [name, sig] : {std::pair{"Killed", SIGKILL}, std::pair{"User1", SIGUSR1}, std::pair{"User2", SIGUSR2},
+                                    std::pair{"Alarm", SIGALRM}}) {
+        cases.push_back({std::string(name) + "Play",
+                         [sig] { return Invocation{{"play", kTestDir + "/Hang.scr", "--battle-timeout", "30"}, Out::Pipe, sig}; },
+                         128 + sig, {}});
+    }
+    cases.push_back({"KilledSweep",
+                     [] { return Invocation{{"sweep", kDorran1, "--battles", "1000000", "--no-progress"}, Out::Pipe, SIGKILL}; },
+                     128 + SIGKILL, {}});
+    return cases;
+}
+
+const std::vector<HostileCase>& Cases() {
+    static const std::vector<HostileCase> cases = MakeCases();
     return cases;
 }
 
@@ -230,20 +303,28 @@ TEST_P(Hostile, ClearMessageExitCodeAndNothingLeft) {
     const HostileCase& c = Cases()[static_cast<std::size_t>(GetParam())];
     const Invocation run = c.make();
     const Outcome r = Scrhost(run);
+    ASSERT_TRUE(r.ended) << "scrhost did not end within " << kBound.count() << " s\n" << r.err;
     EXPECT_EQ(r.code, c.code) << r.out.substr(0, 2000) << r.err;
     for (std::string part : c.err) {
         if (part == "@") part = Arg(run);
-        EXPECT_NE(r.err.find(part), std::string::npos) << "missing in stderr: " << part << "\n" << r.err;
+        const auto at = r.err.find(part);
+        EXPECT_NE(at, std::string::npos) << "missing in stderr: " << part << "\n" << r.err;
+        if (at != std::string::npos) {
+            EXPECT_EQ(r.err.find(part, at + 1), std::string::npos) << "said more than once: " << part << "\n" << r.err;
+        }
     }
     if (c.err.empty()) {
         EXPECT_EQ(r.err, "") << "nothing to report on stderr";
     }
     EXPECT_NE(r.out.find(c.out), std::string::npos) << "missing in stdout: " << c.out << "\n" << r.out.substr(0, 2000);
+    if (!c.notOut.empty()) {
+        EXPECT_EQ(r.out.find(c.notOut), std::string::npos) << "in stdout: " << c.notOut << "\n" << r.out.substr(0, 2000);
+    }
     EXPECT_TRUE(r.leftFiles.empty()) << "left in TMPDIR: " << r.leftFiles.front();
     EXPECT_FALSE(r.leftProcess) << "a process of scrhost's outlived it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrhost, Hostile, ::testing::Range(0, static_cast<int>(Cases().size())),
-                         [](const auto& info) { return std::string(Cases()[static_cast<std::size_t>(info.param)].name); });
+                         [](const auto& info) { return Cases()[static_cast<std::size_t>(info.param)].name; });
 
 }  // namespace

@@ -53,9 +53,9 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
 }
 
 // Runs scrhost (under the emulator of a cross build) with the arguments.
-Outcome Scrhost(const std::vector<std::string>& args) {
+Outcome Scrhost(const std::vector<std::string>& args, const std::string& scrhost = SCRHOST) {
     std::string command = std::string(SCRHOST_EMULATOR).empty() ? "" : Quote(SCRHOST_EMULATOR) + " ";
-    command += Quote(SCRHOST);
+    command += Quote(scrhost);
     for (const std::string& a : args) command += " " + Quote(a);
     const std::string errPath = TempPath("stderr");
     command += " 2>" + Quote(errPath);
@@ -85,6 +85,7 @@ int Count(const std::string& text, const std::string& part) {
 TEST(ScrhostInfo, Dorran1TitleSettingsAndUnitsByTeam) {
     const Outcome r = Scrhost({"info", kDorran1});
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "Interface:  version 57\nscrhost:    version " SCRPACK_VERSION "\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "Title:      Vessik Battlestation Assault\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "Settings row (offsets 88..128): 3 767 1 127 7 0 32767 9999 9999 0 510\n"));
     EXPECT_TRUE(Has(r.out, "player races: 0\n"));
@@ -95,6 +96,17 @@ TEST(ScrhostInfo, Dorran1TitleSettingsAndUnitsByTeam) {
     EXPECT_TRUE(Has(r.out, "Team 6: 9 units\n"));
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n +5 +O-BATSR +18 +15,21 +15,23 +0 +Pirate's Den\n)")));
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n +0 +F-DNH +1 +28,34 +19,29 +10 +Deduder\n)")));
+}
+
+// The pack's version, from the top-level project(): --version, the help,
+// and info beside the interface version (above).
+TEST(ScrhostInfo, VersionOfThePack) {
+    const Outcome version = Scrhost({"--version"});
+    EXPECT_EQ(version.code, 0) << version.err;
+    EXPECT_EQ(version.out, "scrhost " SCRPACK_VERSION "\n");
+    const Outcome help = Scrhost({"--help"});
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_TRUE(Has(help.out, "scrhost " SCRPACK_VERSION ": the stand-in host")) << help.out;
 }
 
 // ---------------------------------------------------------------------------
@@ -324,6 +336,19 @@ TEST(ScrhostLint, Dorran1IsClean) {
     EXPECT_TRUE(Has(r.out, kDorran1 + ": 0 errors, 0 warnings\n")) << r.out;
 }
 
+TEST(ScrhostLint, NextScriptOutsideTheFolder) {
+    for (const auto& [plugin, next] : std::vector<std::pair<std::string, std::string>>{
+             {"EscapeUp", "../Dorran1.scr"}, {"EscapeAbsolute", kDorran1}}) {
+        const std::string file = kTestDir + "/" + plugin + ".scr";
+        const Outcome r = Scrhost({"lint", file});
+        EXPECT_EQ(r.code, 0) << "a warning only: " << r.out << r.err;
+        EXPECT_TRUE(Has(r.out, file + ": warning: the next script \"" + next +
+                                   "\" is not a bare file name: a campaign refuses a next script outside the mission's folder\n"))
+            << r.out;
+        EXPECT_TRUE(Has(r.out, file + ": 0 errors, 1 warning\n")) << r.out;
+    }
+}
+
 TEST(ScrhostLint, OffMapMarkerAndMissingNextScript) {
     const std::string file = kTestDir + "/ChainB.scr";
     const Outcome r = Scrhost({"lint", file});
@@ -364,6 +389,50 @@ TEST(ScrhostSweep, CountsCrashesAndGoesOn) {
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  crashes +3\n)"))) << r.out;
     EXPECT_TRUE(Has(r.out, "CRASHES at difficulty 1: 3 ("));
     EXPECT_TRUE(Has(r.out, "seeds: 1 2 3\n"));
+}
+
+// ---------------------------------------------------------------------------
+// missions by name
+
+// A name without '/' and without ".scr" is a mission of the pack: NAME.scr
+// beside scrhost, else in ../scr from it (here, the build tree's scr/).
+TEST(ScrhostLookup, AMissionByItsNamePlaysAsByItsPath) {
+    const Outcome byPath = Scrhost({"play", kDorran1, "--seed", "5"});
+    ASSERT_EQ(byPath.code, 0) << byPath.err;
+    for (const char* name : {"Dorran1", "dorran1"}) {  // exact, else ignoring case
+        const Outcome byName = Scrhost({"play", name, "--seed", "5"});
+        EXPECT_EQ(byName.code, 0) << name << ": " << byName.err;
+        EXPECT_EQ(byName.out, byPath.out) << name;
+    }
+    const Outcome lint = Scrhost({"lint", "Dorran1", "Dorran2"});
+    EXPECT_EQ(lint.code, 0) << lint.out << lint.err;
+    EXPECT_TRUE(Has(lint.out, kDir + "/Dorran1.scr: 0 errors")) << lint.out;
+    EXPECT_TRUE(Has(lint.out, kDir + "/Dorran2.scr: 0 errors")) << lint.out;
+}
+
+// Installed, every plug-in lies in one folder with scrhost: that folder is
+// the pack, before any ../scr.
+TEST(ScrhostLookup, AnInstalledPackBesideScrhost) {
+    namespace fs = std::filesystem;
+    const fs::path folder = TempPath("installed");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(SCRHOST, folder / "scrhost");
+    fs::copy_file(kDir + "/Dorran2.scr", folder / "Dorran2.scr");
+    const Outcome found = Scrhost({"info", "Dorran2"}, (folder / "scrhost").string());
+    const Outcome missing = Scrhost({"info", "Dorran1"}, (folder / "scrhost").string());
+    fs::remove_all(folder);
+    EXPECT_EQ(found.code, 0) << found.err;
+    EXPECT_TRUE(Has(found.out, "File:       " + (folder / "Dorran2.scr").string() + "\n")) << found.out;
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_TRUE(Has(missing.err, "no mission named 'Dorran1' in the pack (" + folder.string() + ")\n")) << missing.err;
+    EXPECT_TRUE(Has(missing.err, "\n  missions: Dorran2\n")) << missing.err;
+}
+
+TEST(ScrhostLookup, TheHelpSaysHowNamesAreFound) {
+    const Outcome help = Scrhost({"--help"});
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_TRUE(Has(help.out, "or a mission's name, looked for as NAME.scr\nbeside scrhost, then in ../scr from it")) << help.out;
 }
 
 // ---------------------------------------------------------------------------
@@ -415,7 +484,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownOption", {"info", kDorran1, "--colour"}, 2, "--colour"},
         ErrorCase{"NoCommand", {}, 2, "subcommand"},
         ErrorCase{"TooManyShips", {"play", kDorran1, "--ships", "A,B,C,D"}, 2, "at most 3"},
-        ErrorCase{"BadEventFile", {"play", kDorran1, "--events", "@BAD_EVENTS@"}, 2, "line 2: the time 'soon'"}),
+        ErrorCase{"BadEventFile", {"play", kDorran1, "--events", "@BAD_EVENTS@"}, 2, "line 2: the time 'soon'"},
+        ErrorCase{"UnknownMission", {"play", "Dorran9"}, 2, "no mission named 'Dorran9' in the pack (" SCR_DIR ")\n  nearest: Dorran1, "},
+        ErrorCase{"UnknownMissionSweep", {"sweep", "Lifelines"}, 2, "nearest: Lifeline\n"},
+        ErrorCase{"UnknownMissionAmongOthers", {"lint", "Dorran1", "Corvale"}, 2, "no mission named 'Corvale'"},
+        ErrorCase{"PathEndingInScr", {"info", "Dorran1.scr"}, 2, "cannot open plug-in 'Dorran1.scr': No such file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ScrhostHelp : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};

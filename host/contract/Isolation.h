@@ -4,9 +4,14 @@
 // The child inherits the parent's memory as it was at the fork, so a
 // plug-in loaded (and never initialized) in the parent is pristine in
 // every child: one load serves any number of children.
+//
+// A child's time limit is kept by the parent: when it runs out the parent
+// ends the child with SIGKILL, which no code in the child can block,
+// ignore or cancel (a limit kept inside the child, such as an alarm, is
+// the plug-in's to switch off).
 #pragma once
 
-#include <csignal>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -20,20 +25,21 @@ struct ChildStatus {
     int signal = 0;          // the signal that killed the child, or 0
     int rawExit = -1;        // exit status of a child that ended otherwise (a sanitizer's report, say)
     int timeout = 0;         // the time limit the child had, in seconds (0: none)
+    bool timedOut = false;   // the parent ended it (SIGKILL) when its time limit ran out
     std::string payload;     // what the body wrote through its writer
 
-    // The child ran out of time (its time limit's SIGALRM ended it).
-    bool Hung() const { return signal == SIGALRM && timeout > 0; }
+    // The child ran out of time.
+    bool Hung() const { return timedOut; }
     // "", "killed by signal 11 (SIGSEGV)", "ended abnormally with exit
     // status 1", or "did not finish within 60 s".
     std::string Describe() const;
 };
 
 // How a child process starts: it dies with its parent (and does not start
-// when the parent is already gone), takes the default action for SIGINT,
-// SIGTERM and SIGHUP (the parent's handlers are the parent's), and, with a
-// time limit, is ended by SIGALRM after that many seconds.
-void StartChild(int parent, int timeoutSeconds);
+// when the parent is already gone), and takes the default action for
+// SIGINT, SIGTERM, SIGHUP and SIGCHLD (the parent's handlers are the
+// parent's).
+void StartChild(int parent);
 
 // Writes to the parent; usable only inside the child's body.
 class ChildWriter {
@@ -57,13 +63,51 @@ struct SpawnedChild {
 // flushing of stdio buffers: every path of the child ends in _exit). The
 // caller reads the pipe and reaps the child. Throws std::system_error when
 // the child cannot be started.
-SpawnedChild SpawnChild(const std::function<int(int fd)>& body, int timeoutSeconds = 0);
+SpawnedChild SpawnChild(const std::function<int(int fd)>& body);
+
+// While it lives, the end of any child of this process makes fd()
+// readable, so that a parent can wait in poll() for a child to end, for
+// its pipe and for a time limit at once. It installs a SIGCHLD handler
+// (restoring the previous one when it dies); one may live at a time.
+// Children started by StartChild do not inherit it.
+class ChildEvents {
+public:
+    ChildEvents();  // throws std::system_error, or std::logic_error when one lives already
+    ~ChildEvents();
+    ChildEvents(const ChildEvents&) = delete;
+    ChildEvents& operator=(const ChildEvents&) = delete;
+
+    int fd() const;
+    // Empties fd() after a wake-up; a child that ends later fills it again.
+    void Drain();
+};
+
+// The time limit of one child, kept by its parent.
+class ChildDeadline {
+public:
+    using Clock = std::chrono::steady_clock;
+    // From now; 0 seconds: no limit.
+    explicit ChildDeadline(int seconds);
+    // Milliseconds poll() may wait before the limit runs out (0 when it
+    // has), or -1 when there is none or the child was ended already.
+    int PollTimeout() const;
+    // Ends the child with SIGKILL once its limit has run out (once); true
+    // when it has been ended so.
+    bool Enforce(int pid);
+    bool Expired() const { return killed_; }
+
+private:
+    bool limited_;
+    Clock::time_point end_;
+    bool killed_ = false;
+};
 
 // Forks; the child runs body (its result is the exit code; an exception
 // is reported on stderr and gives exit code 2), flushes stdout and
 // stderr, and _exit()s without running destructors. The parent collects
-// the payload and reaps the child. Throws std::system_error when the
-// child cannot be started.
+// the payload, ends the child with SIGKILL when it runs longer than
+// timeoutSeconds (0: no limit), and reaps it. Throws std::system_error
+// when the child cannot be started.
 ChildStatus RunIsolated(const std::function<int(ChildWriter& out)>& body, int timeoutSeconds = 0);
 
 // Writes all bytes to a file descriptor, retrying after interrupts;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,19 +12,12 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
-#include "TempFiles.h"
+#include "Isolation.h"
 
 namespace host {
 
 namespace {
-
-std::string TempDirectory() {
-    const char* dir = std::getenv("TMPDIR");
-    if (dir != nullptr && *dir != '\0') return dir;
-    return "/tmp";
-}
 
 // The host's own ELF class and machine: a plug-in built for another
 // cannot be loaded.
@@ -90,8 +84,8 @@ std::string CheckElf(const std::string& bytes) {
     return CheckSegments<Elf32_Ehdr, Elf32_Phdr>(bytes);
 }
 
-// Copies path to a new private temporary file and returns its name.
-std::string CopyToTemp(const std::string& path) {
+// The bytes of the user's file, checked as far as can be without loading.
+std::string ReadPluginFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         throw LoadError("cannot open plug-in '" + path + "': " + std::strerror(errno));
@@ -105,58 +99,75 @@ std::string CopyToTemp(const std::string& path) {
     std::ostringstream whole;
     whole << in.rdbuf();  // in one piece: a character at a time costs much under sanitizers
     if (in.bad()) throw LoadError("cannot read plug-in '" + path + "'");
-    const std::string bytes = whole.str();
+    std::string bytes = whole.str();
     if (const std::string fault = CheckElf(bytes); !fault.empty()) {
         throw LoadError("cannot load plug-in '" + path + "': " + fault);
     }
-
-    std::string name = TempDirectory() + "/standin-host-XXXXXX";
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
-    if (fd < 0) {
-        throw LoadError("cannot create a temporary copy of '" + path + "': " + std::strerror(errno));
-    }
-    name = buffer.data();
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string reason = std::strerror(errno);
-            ::close(fd);
-            ::unlink(name.c_str());
-            throw LoadError("cannot write a temporary copy of '" + path + "': " + reason);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(name.c_str());
-        throw LoadError("cannot write a temporary copy of '" + path + "': " + reason);
-    }
-    return name;
+    return bytes;
 }
+
+// A file in memory with the bytes, sealed against any change: the copy
+// has no name on any disk, so no way out of scrhost (a signal, SIGKILL)
+// can leave it behind; it is gone with the last descriptor.
+int CopyToMemory(const std::string& path, const std::string& bytes) {
+    const int fd = ::memfd_create("standin-host-plugin", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) throw LoadError("cannot make a private copy of '" + path + "': " + std::strerror(errno));
+    const bool written = WriteAll(fd, bytes.data(), bytes.size()) &&
+                         ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
+    if (!written) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        throw LoadError("cannot make a private copy of '" + path + "': " + reason);
+    }
+    return fd;
+}
+
+std::string TempDirectory() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+// A named private copy of the bytes in TMPDIR while the object lives.
+class NamedCopy {
+public:
+    NamedCopy(const std::string& path, const std::string& bytes) {
+        std::string pattern = TempDirectory() + "/standin-host-XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) throw LoadError("cannot make a private copy of '" + path + "': " + std::strerror(errno));
+        name_ = pattern;
+        const bool written = WriteAll(fd, bytes.data(), bytes.size());
+        const int error = errno;
+        if (::close(fd) != 0 || !written) {
+            ::unlink(name_.c_str());
+            throw LoadError("cannot make a private copy of '" + path + "': " + std::strerror(written ? errno : error));
+        }
+    }
+    ~NamedCopy() { ::unlink(name_.c_str()); }
+    NamedCopy(const NamedCopy&) = delete;
+    NamedCopy& operator=(const NamedCopy&) = delete;
+
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
 
 }  // namespace
 
-PluginFile::PluginFile(const std::string& path) : path_(path), copy_(CopyToTemp(path)) {
-    try {
-        tempfiles::Add(copy_);
-    } catch (...) {
-        ::unlink(copy_.c_str());
-        throw;
-    }
-}
+PluginFile::PluginFile(const std::string& path) : path_(path), fd_(CopyToMemory(path, ReadPluginFile(path))) {}
 
-PluginFile::~PluginFile() { tempfiles::Remove(copy_); }
+PluginFile::~PluginFile() { ::close(fd_); }
+
+std::string PluginFile::LoadName() const {
+    return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd_);
+}
 
 Plugin::Plugin(const std::string& path) : path_(path) {
-    const PluginFile file(path);
-    Open(file.copy());
+    const NamedCopy copy(path, ReadPluginFile(path));
+    Open(copy.name());
 }
 
-Plugin::Plugin(const PluginFile& file) : path_(file.path()) { Open(file.copy()); }
+Plugin::Plugin(const PluginFile& file) : path_(file.path()) { Open(file.LoadName()); }
 
 void Plugin::Open(const std::string& copy) {
     const std::string& path = path_;

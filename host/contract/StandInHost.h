@@ -13,8 +13,8 @@
 // string), Plugin.h (loading), Records.h and RandomSource.h (what a battle
 // records), Battle.h (the fixture itself). Beside them in the same folder
 // and library, included where needed: ScriptSlots.h (the plug-in's
-// operations by slot), MapGrid.h (the map text), TempFiles.h and
-// Isolation.h (plug-in code run in a forked child). The simulated battle
+// operations by slot), MapGrid.h (the map text) and Isolation.h
+// (plug-in code run in a forked child). The simulated battle
 // (host/sim/, Simulation.h) is built on this and never the reverse.
 #pragma once
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,37 @@ struct SweepRequest {
 };
 int SweepCommand(SweepRequest request);
 
+// ---- Finding plug-ins (Lookup.cpp) -------------------------------------------
+
+// The folders a mission named without a path is looked for in, in order:
+// scrhost's own folder (an installation: every .scr beside scrhost), then
+// ../scr from it (a build tree: build/<preset>/bin/scrhost beside
+// build/<preset>/scr).
+std::vector<std::filesystem::path> PackFolders();
+
+// The names of the plug-ins (*.scr, without the ending) in dir, sorted.
+std::vector<std::string> MissionsIn(const std::filesystem::path& dir);
+
+// A mission's name that is in no pack folder.
+class NoSuchMission : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file a command argument stands for: an argument with a '/' or
+// ending in ".scr" is a path and stays as it is; any other is a mission's
+// name, looked for as NAME.scr in PackFolders() (exact, else ignoring
+// case). Throws NoSuchMission, naming the nearest missions and all of them.
+std::string ResolvePlugin(const std::string& argument);
+
+// The file in dir named `name`: exact, else ignoring case (the game's file
+// names are not case-sensitive).
+std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& dir, const std::string& name);
+
+// A file name with no folder in it: not empty, not "." or "..", without
+// '/' or '\\'. The only next script a campaign follows.
+bool IsBareFileName(const std::string& name);
+
 // ---- Running plug-in code safely (Guard.cpp) ---------------------------------
 
 // Seconds one child may run plug-in code (one battle, or one look at a
@@ -59,15 +92,15 @@ void SetBattleTimeout(int seconds);
 int BattleTimeout();
 
 // Once at the start: standard output through write(2) (see OutputEnd),
-// SIGPIPE ignored, and SIGINT, SIGTERM and SIGHUP removing the temporary
-// copies of plug-ins before they end the process.
+// and SIGPIPE ignored.
 void SetUpProcess();
 
 // The exit code after the output is flushed: a reader that closed the pipe
 // ends scrhost quietly (EXIT_OK); any other failed write is an error of
-// scrhost's (EXIT_ERROR, with the reason on stderr).
+// scrhost's (EXIT_ERROR, with the reason on stderr the first time only).
 int OutputEnd(int code);
-// True once a write to standard output failed: a long job may stop.
+// True once a write to standard output failed, here or in a child run by
+// RunGuarded: a long job stops.
 bool OutputClosed();
 // Thrown to stop a command whose output nobody reads any more.
 struct OutputStopped {};
@@ -90,9 +123,10 @@ private:
 // One run of plug-in code in a child (with the battle time limit): the
 // private copy of the file made first (a load error is reported and gives
 // EXIT_ERROR), then body in the child; load errors and other exceptions
-// there become "scrhost: error: ..." and EXIT_ERROR, a failed write of the
-// output is handled as by OutputEnd. `code` is the body's result, or
-// EXIT_CRASH when the child crashed or hung.
+// there become "scrhost: error: ..." and EXIT_ERROR. A failed write of the
+// child's output becomes this process's (OutputClosed(), reported by
+// OutputEnd). `code` is the body's result, or EXIT_CRASH when the child
+// crashed or hung.
 struct GuardedRun {
     int code = EXIT_ERROR;
     bool loaded = false;        // the plug-in had loaded when the child ended
@@ -104,8 +138,10 @@ struct GuardedRun {
 GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& source, host::ChildWriter& out)>& body);
 
 // RunGuarded for a command: a crash or hang is reported as
-// "scrhost: <file>: the plug-in crashed <what> (<how>)".
-int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body);
+// "scrhost: <file>: the plug-in crashed <what> (<how>)" (or "hung ..."),
+// and that text, without the file, stored in *failure when given.
+int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body,
+            std::string* failure = nullptr);
 
 // Prints an error in the tool's form and returns EXIT_ERROR.
 int Fail(const std::string& message);

@@ -1,9 +1,9 @@
-// How scrhost keeps a plug-in, its own output and signals from taking it
-// down: every run of plug-in code in a child process with a time limit,
-// the private copy of the plug-in made by the parent and removed whatever
-// happens, standard output written through write(2) so that a closed pipe
-// or a full disk is noticed, and signal handlers that leave no temporary
-// file behind.
+// How scrhost keeps a plug-in and its own output from taking it down:
+// every run of plug-in code in a child process with a time limit the
+// parent keeps, the private copy of the plug-in made by the parent (in
+// memory, so no way out of scrhost leaves it behind), and standard output
+// written through write(2) so that a closed pipe or a full disk is
+// noticed.
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,10 +11,10 @@
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <utility>
 
 #include "Commands.h"
 #include "Isolation.h"
-#include "TempFiles.h"
 
 namespace scrhost {
 
@@ -28,6 +28,12 @@ int battleTimeout = kDefaultBattleTimeout;
 class OutputBuffer final : public std::streambuf {
 public:
     int Error() const { return error_; }
+    // A failure of the same output met elsewhere (in a child process).
+    void Adopt(int error) {
+        if (error_ == 0) error_ = error;
+    }
+    // True the first time only: the failure is reported once.
+    bool FirstReport() { return !std::exchange(reported_, true); }
 
 protected:
     int_type overflow(int_type c) override {
@@ -59,6 +65,7 @@ private:
     char buffer_[8192];
     std::size_t used_ = 0;
     int error_ = 0;
+    bool reported_ = false;
 };
 
 // Never destroyed: the standard streams are flushed at exit, after the
@@ -68,16 +75,25 @@ OutputBuffer& Output() {
     return *buffer;
 }
 
-// A signal that ends scrhost: its temporary files go first, then the
-// signal takes its default course.
-void EndBySignal(int sig) {
-    host::tempfiles::RemoveAllNow();
-    std::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
 // The marker a child writes to its parent once the plug-in loaded.
 constexpr char kLoaded = 'L';
+
+// What a child writes last when its standard output failed: these bytes
+// and the error number. The parent takes the failure over and reports it
+// once, as its own.
+constexpr char kOutputFailed[] = {'\x7f', 'O', 'U', 'T'};
+constexpr std::size_t kOutputFailedSize = sizeof(kOutputFailed) + sizeof(int);
+
+// Takes a child's report of a failed output off the end of its payload.
+void AdoptOutputFailure(std::string& payload) {
+    if (payload.size() < kOutputFailedSize) return;
+    const std::size_t at = payload.size() - kOutputFailedSize;
+    if (payload.compare(at, sizeof(kOutputFailed), kOutputFailed, sizeof(kOutputFailed)) != 0) return;
+    int error = 0;
+    std::memcpy(&error, payload.data() + at + sizeof(kOutputFailed), sizeof error);
+    Output().Adopt(error);
+    payload.resize(at);
+}
 
 }  // namespace
 
@@ -90,7 +106,6 @@ void SetUpProcess() {
     std::cout.rdbuf(&Output());
     // A closed pipe shows as a failed write (EPIPE), not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, EndBySignal);
 }
 
 void SetBattleTimeout(int seconds) { battleTimeout = seconds; }
@@ -101,7 +116,7 @@ int OutputEnd(int code) {
     const int error = Output().Error();
     if (error == 0) return code;
     if (error == EPIPE) return EXIT_OK;  // the reader has what it wanted
-    std::cerr << "scrhost: error: cannot write the output: " << std::strerror(error) << "\n";
+    if (Output().FirstReport()) std::cerr << "scrhost: error: cannot write the output: " << std::strerror(error) << "\n";
     return EXIT_ERROR;
 }
 
@@ -143,9 +158,17 @@ GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& s
             } catch (const std::exception& e) {
                 code = Fail(file + ": " + e.what());
             }
-            return OutputEnd(code);
+            std::cout.flush();
+            if (const int error = Output().Error(); error != 0) {
+                char report[kOutputFailedSize];
+                std::memcpy(report, kOutputFailed, sizeof(kOutputFailed));
+                std::memcpy(report + sizeof(kOutputFailed), &error, sizeof error);
+                out.Write(report, sizeof report);
+            }
+            return code;
         },
         battleTimeout);
+    if (run.status.completed) AdoptOutputFailure(run.status.payload);
     run.loaded = !run.status.payload.empty() && run.status.payload.front() == kLoaded;
     if (run.loaded) run.status.payload.erase(0, 1);
     run.code = run.status.completed ? run.status.exitCode : EXIT_CRASH;
@@ -159,9 +182,13 @@ std::string GuardedRun::Failure(const std::string& what) const {
     return "the plug-in crashed " + when + " (" + status.Describe() + ")";
 }
 
-int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body) {
+int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body,
+            std::string* failure) {
     const GuardedRun run = RunGuarded(file, [&](Source& source, host::ChildWriter&) { return body(source); });
-    if (!run.status.completed && run.code == EXIT_CRASH) std::cerr << "scrhost: " << file << ": " << run.Failure(what) << "\n";
+    if (!run.status.completed && run.code == EXIT_CRASH) {
+        std::cerr << "scrhost: " << file << ": " << run.Failure(what) << "\n";
+        if (failure != nullptr) *failure = run.Failure(what);
+    }
     return run.code;
 }
 

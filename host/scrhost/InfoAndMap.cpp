@@ -1,6 +1,10 @@
 // info and map, and the helpers every command shares.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -77,6 +81,16 @@ void PrintIndented(const std::string& text, const std::string& indent) {
 
 std::string Cell(int column, int row) { return std::to_string(column) + "," + std::to_string(row); }
 
+// Writes text to a new file at path; "" when done, else the reason.
+std::string WriteFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    const bool written = host::WriteAll(fd, text.data(), text.size());
+    const int writeError = errno;
+    if (::close(fd) != 0 && written) return std::strerror(errno);  // a delayed write's error
+    return written ? "" : std::strerror(writeError);
+}
+
 }  // namespace
 
 int Info(const std::string& file) {
@@ -94,6 +108,7 @@ int Info(const std::string& file) {
 
         std::cout << "File:       " << file << "\n";
         std::cout << "Interface:  version " << SCRIPT_INTERFACE_VERSION << "\n";
+        std::cout << "scrhost:    version " << SCRPACK_VERSION << "\n";
         std::cout << "Title:      " << (settingsOk ? settingsTitle : view.title) << "\n";
         if (!settingsOk) {
             std::cout << "Settings:   refused (GetSettings answered false for version 6.0)\n";
@@ -211,10 +226,9 @@ int Map(const std::string& file, const std::optional<std::string>& svgPath) {
             }
         }
         if (svgPath) {
-            std::ofstream out(*svgPath);
-            out << RenderSvg(view);
-            out.close();
-            if (!out) return Fail("cannot write '" + *svgPath + "'");
+            if (const std::string fault = WriteFile(*svgPath, RenderSvg(view)); !fault.empty()) {
+                return Fail("cannot write the SVG to '" + *svgPath + "': " + fault);
+            }
             std::cout << "SVG written to " << *svgPath << "\n";
         }
         return EXIT_OK;

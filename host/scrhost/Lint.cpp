@@ -188,6 +188,9 @@ int LintOne(Source& source) {
         std::error_code ec;
         if (next.empty()) {
             report.Warning("the next script is named by an empty text");
+        } else if (!IsBareFileName(next)) {
+            report.Warning("the next script \"" + next +
+                           "\" is not a bare file name: a campaign refuses a next script outside the mission's folder");
         } else if (!std::filesystem::is_regular_file((dir.empty() ? "." : dir) / next, ec)) {
             report.Warning("the next script \"" + next + "\" (battle with seed 1, result " + std::to_string(out.result) +
                            ") is not in the folder");
@@ -203,9 +206,11 @@ int LintOne(Source& source) {
 int Lint(const std::vector<std::string>& files) {
     int worst = EXIT_OK;
     for (const std::string& file : files) {
-        const int code = Guarded(file, "while being checked", LintOne);
-        if (code == EXIT_CRASH) std::cout << file << ": error: the plug-in crashed while being checked" << std::endl;
+        std::string failure;
+        const int code = Guarded(file, "while being checked", LintOne, &failure);
+        if (code == EXIT_CRASH) std::cout << file << ": error: " << failure << std::endl;
         worst = std::max(worst, code);
+        if (OutputClosed()) break;  // nobody reads the findings any more
     }
     return worst;
 }

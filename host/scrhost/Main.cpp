@@ -20,36 +20,44 @@ void AddBattleOptions(CLI::App* cmd, host::PlayOptions& play) {
         ->check(CLI::Range(1, 1000000));
 }
 
+// How a command's plug-in argument is read (see ResolvePlugin).
+const std::string kPluginIs =
+    "a path (with a '/' or ending in .scr), or a mission's name (Corvale3: Corvale3.scr in the pack's folder)";
+
 // Every command that runs plug-in code takes the time limit of one child.
 void AddTimeout(CLI::App* cmd, int& seconds) {
     cmd->add_option("--battle-timeout", seconds,
-                    "Seconds one battle (or one look at the plug-in) may take before it counts as hung; 0: no limit")
+                    "Seconds one battle (or one look at the plug-in) may take before it counts as hung and scrhost "
+                    "ends it (SIGKILL); 0: no limit")
         ->check(CLI::Range(0, 86400));
 }
 
 int Run(int argc, char** argv) {
-    CLI::App app{"scrhost: the stand-in host for mission plug-ins (NAME.scr)"};
+    CLI::App app{"scrhost " SCRPACK_VERSION ": the stand-in host for mission plug-ins (NAME.scr).\n"
+                 "A plug-in is a path (with a '/' or ending in .scr) or a mission's name, looked for as NAME.scr\n"
+                 "beside scrhost, then in ../scr from it: 'scrhost play Corvale3'."};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Help for every command");
+    app.set_version_flag("--version", "scrhost " SCRPACK_VERSION, "The pack's version");
 
     std::string file;
     std::vector<std::string> files;
     int timeout = scrhost::kDefaultBattleTimeout;
 
     auto* info = app.add_subcommand("info", "Version, title, settings, maps, briefing and the units of a dry setup");
-    info->add_option("file", file, "The plug-in")->required();
+    info->add_option("file", file, "The plug-in: " + kPluginIs)->required();
     AddTimeout(info, timeout);
 
     std::optional<std::string> svg;
     auto* map = app.add_subcommand("map", "The map text as the host reads it, with a legend of the unit markers");
-    map->add_option("file", file, "The plug-in")->required();
+    map->add_option("file", file, "The plug-in: " + kPluginIs)->required();
     map->add_option("--svg", svg, "Also draw the map into this SVG file");
     AddTimeout(map, timeout);
 
     scrhost::PlayRequest play;
     std::string ships;
     auto* playCmd = app.add_subcommand("play", "Plays one simulated battle and prints its transcript");
-    playCmd->add_option("file", play.file, "The plug-in")->required();
+    playCmd->add_option("file", play.file, "The plug-in: " + kPluginIs)->required();
     playCmd->add_option("--seed", play.play.seed, "Seed of the battle and of the plug-in's random draws");
     AddBattleOptions(playCmd, play.play);
     playCmd->add_option("--ships", ships,
@@ -66,8 +74,9 @@ int Run(int argc, char** argv) {
     AddTimeout(playCmd, timeout);
 
     scrhost::CampaignRequest campaign;
-    auto* campaignCmd = app.add_subcommand("campaign", "Plays a mission and the missions it names, in its folder");
-    campaignCmd->add_option("file", campaign.file, "The first plug-in")->required();
+    auto* campaignCmd =
+        app.add_subcommand("campaign", "Plays a mission and the missions it names next: bare file names in its folder");
+    campaignCmd->add_option("file", campaign.file, "The first plug-in: " + kPluginIs)->required();
     campaignCmd->add_option("--seed", campaign.play.seed, "Seed of the first battle (the n-th uses seed + n - 1)");
     AddBattleOptions(campaignCmd, campaign.play);
     campaignCmd->add_option("--events", campaign.eventsDir,
@@ -80,12 +89,12 @@ int Run(int argc, char** argv) {
     AddTimeout(campaignCmd, timeout);
 
     auto* lint = app.add_subcommand("lint", "Checks plug-ins through the interface on a dry setup and a short battle");
-    lint->add_option("files", files, "The plug-ins")->required();
+    lint->add_option("files", files, "The plug-ins: each " + kPluginIs)->required();
     AddTimeout(lint, timeout);
 
     scrhost::SweepRequest sweep;
     auto* sweepCmd = app.add_subcommand("sweep", "Many battles per difficulty (seeds 1..N), in parallel");
-    sweepCmd->add_option("file", sweep.sweep.path, "The plug-in")->required();
+    sweepCmd->add_option("file", sweep.sweep.path, "The plug-in: " + kPluginIs)->required();
     sweepCmd->add_option("--battles", sweep.sweep.battles, "Battles per difficulty")->check(CLI::Range(1, 100000000));
     sweepCmd->add_option("--difficulty", sweep.sweep.difficulties, "Difficulties, separated by commas")
         ->delimiter(',')
@@ -103,6 +112,8 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
@@ -127,6 +138,14 @@ int Run(int argc, char** argv) {
         if (play.play.ships.size() > MAX_SETUP_UNITS) {
             return scrhost::Fail("--ships: at most " + std::to_string(MAX_SETUP_UNITS) + " setup units");
         }
+    }
+
+    // Missions named without a path are looked for in the pack's folder.
+    try {
+        for (std::string* arg : {&file, &play.file, &campaign.file, &sweep.sweep.path}) *arg = scrhost::ResolvePlugin(*arg);
+        for (std::string& arg : files) arg = scrhost::ResolvePlugin(arg);
+    } catch (const scrhost::NoSuchMission& e) {
+        return scrhost::Fail(e.what());
     }
 
     if (*info) return scrhost::Info(file);

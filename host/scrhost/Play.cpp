@@ -198,22 +198,6 @@ struct Played {
     std::string next;
 };
 
-// The file in dir named `name`: exact, else ignoring case (the game's file
-// names are not case-sensitive).
-std::optional<std::filesystem::path> FindScript(const std::filesystem::path& dir, const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path exact = dir / name;
-    if (std::filesystem::is_regular_file(exact, ec)) return exact;
-    const auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == lower(name)) return entry.path();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 int Campaign(const CampaignRequest& request) {
@@ -257,6 +241,7 @@ int Campaign(const CampaignRequest& request) {
         }
         std::cout << "=== mission " << n + 1 << ": " << script << " (seed " << options.seed << scripted << ")"
                   << std::endl;
+        if (OutputClosed()) return OutputEnd(code);  // nobody sees the campaign any more
         const GuardedRun run = RunGuarded(current.string(), [&](Source& source, host::ChildWriter& out) {
             const std::unique_ptr<host::Plugin> plugin = source.Load();
             const host::BattleOutcome r = host::PlayBattle(*plugin, options);
@@ -296,11 +281,20 @@ int Campaign(const CampaignRequest& request) {
         rows.push_back(row);
         std::cout << "    \"" << row.title << "\": " << row.outcome << ", level " << row.level << ", next script "
                   << (row.next.empty() ? "none" : row.next) << std::endl;
+        if (OutputClosed()) return OutputEnd(code);
         if (row.next.empty()) {
             stop = script + " names no next script: the campaign ends";
             break;
         }
-        const auto found = FindScript(dir, row.next);
+        if (!IsBareFileName(row.next)) {
+            // A mission names a plug-in of its own pack, never any file on disk.
+            stop = script + " names the next script '" + row.next +
+                   "', which is not a file name in its folder: refused (a next script is a bare file name)";
+            std::cerr << "scrhost: error: " << stop << "\n";
+            code = EXIT_ERROR;
+            break;
+        }
+        const auto found = FindInFolder(dir, row.next);
         if (!found) {
             stop = row.next + " is not in " + dir.string() + ": not part of this pack";
             break;

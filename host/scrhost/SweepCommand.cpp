@@ -37,9 +37,15 @@ public:
         action.sa_handler = Interrupt;
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0;  // no restart: a waiting sweep wakes up
-        for (const int sig : {SIGINT, SIGTERM}) ::sigaction(sig, &action, nullptr);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
     }
-    ~InterruptsStopTheSweep() { SetUpProcess(); }
+    ~InterruptsStopTheSweep() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM};
+    struct sigaction previous_[std::size(kSignals)] {};
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Sweep.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +39,23 @@ struct InFlight {
     int fd;
     std::uint32_t seed;
     std::size_t difficulty;  // index into the summary
+    ChildDeadline deadline;
 };
+
+// The child's record, read without waiting once the child has ended (a
+// process it started may still hold the pipe open); false when it is not
+// all there.
+bool ReadRecord(int fd, BattleRecord& r) {
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);  // a fresh pipe's read end, no other flag
+    std::size_t got = 0;
+    while (got < sizeof r) {
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(&r) + got, sizeof r - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got == sizeof r && r.magic == kMagic;
+}
 
 // The child's whole life: one battle, one record; its exit code.
 int PlayChild(Plugin& plugin, const PlayOptions& options, int fd) {
@@ -117,18 +135,17 @@ SweepSummary Sweep(const SweepOptions& options) {
     std::vector<InFlight> flying;
     flying.reserve(static_cast<std::size_t>(jobs));
     long launched = 0, done = 0;
+    ChildEvents events;  // before the first fork: no end of a child goes unnoticed
     const auto launch = [&]() {
         const auto dIndex = static_cast<std::size_t>(launched / options.battles);
         const auto seed = static_cast<std::uint32_t>(launched % options.battles + 1);
-        const SpawnedChild child = SpawnChild(
-            [&](int fd) {
-                PlayOptions play = options.play;
-                play.seed = seed;
-                play.difficulty = options.difficulties[dIndex];
-                return PlayChild(plugin, play, fd);
-            },
-            options.timeoutSeconds);
-        flying.push_back({child.pid, child.fd, seed, dIndex});
+        const SpawnedChild child = SpawnChild([&](int fd) {
+            PlayOptions play = options.play;
+            play.seed = seed;
+            play.difficulty = options.difficulties[dIndex];
+            return PlayChild(plugin, play, fd);
+        });
+        flying.push_back({child.pid, child.fd, seed, dIndex, ChildDeadline(options.timeoutSeconds)});
         ++launched;
     };
     const auto interrupted = [&] { return options.interrupted && options.interrupted(); };
@@ -146,42 +163,52 @@ SweepSummary Sweep(const SweepOptions& options) {
             break;
         }
         while (launched < total && static_cast<long>(flying.size()) < jobs) launch();
-        int wstatus = 0;
-        const pid_t pid = ::waitpid(-1, &wstatus, 0);
-        if (pid < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "waitpid");
-        }
-        auto it = flying.begin();
-        while (it != flying.end() && it->pid != pid) ++it;
-        if (it == flying.end()) continue;  // not one of ours
-        const InFlight child = *it;
-        flying.erase(it);
 
-        BattleRecord r{};
-        std::size_t got = 0;
-        while (got < sizeof r) {
-            const ssize_t n = ::read(child.fd, reinterpret_cast<char*>(&r) + got, sizeof r - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
+        // Wait for a child to end, the first time limit, or a signal (an
+        // interrupt comes as EINTR). A child that ended at any time since
+        // the last look left its mark in events.fd().
+        int timeout = -1;
+        for (const InFlight& child : flying) {
+            const int t = child.deadline.PollTimeout();
+            if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
         }
-        ::close(child.fd);
-        // A child the user's interrupt killed with us was not a crash.
-        if (interrupted() && WIFSIGNALED(wstatus) && WTERMSIG(wstatus) != SIGALRM) continue;
-        DifficultySweep& d = summary.difficulties[child.difficulty];
-        if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 && got == sizeof r && r.magic == kMagic) {
-            Count(d, r);
-        } else {
-            ChildStatus how;
-            how.timeout = options.timeoutSeconds;
-            if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
-            if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
-            CountCrash(d, child.seed, how);
+        pollfd wake{events.fd(), POLLIN, 0};
+        if (::poll(&wake, 1, timeout) < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
+        events.Drain();
+
+        // Every child that has ended, and those whose time ran out.
+        for (auto it = flying.begin(); it != flying.end();) {
+            int wstatus = 0;
+            const pid_t pid = ::waitpid(it->pid, &wstatus, WNOHANG);
+            if (pid == 0 || (pid < 0 && errno == EINTR)) {
+                it->deadline.Enforce(it->pid);
+                ++it;
+                continue;
+            }
+            if (pid < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
+            const InFlight child = *it;
+            it = flying.erase(it);
+            BattleRecord r{};
+            const bool recorded = ReadRecord(child.fd, r);
+            ::close(child.fd);
+            const bool timedOut = child.deadline.Expired() && WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
+            // A child the user's interrupt killed with us was not a crash.
+            if (interrupted() && WIFSIGNALED(wstatus) && !timedOut) continue;
+            DifficultySweep& d = summary.difficulties[child.difficulty];
+            if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 && recorded) {
+                Count(d, r);
+            } else {
+                ChildStatus how;
+                how.timeout = options.timeoutSeconds;
+                how.timedOut = timedOut;
+                if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
+                if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
+                CountCrash(d, child.seed, how);
+            }
+            ++done;
+            summary.finished = done;
+            if (options.progress) options.progress(done, total);
         }
-        ++done;
-        summary.finished = done;
-        if (options.progress) options.progress(done, total);
     }
     return summary;
 }

@@ -1,8 +1,28 @@
 #include "TestMission.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace testmission {
+
+namespace {
+
+[[noreturn]] void HangForever(bool unstoppable) {
+    if (unstoppable) {
+        sigset_t alarm;
+        sigemptyset(&alarm);
+        sigaddset(&alarm, SIGALRM);
+        sigprocmask(SIG_BLOCK, &alarm, nullptr);
+        std::signal(SIGALRM, SIG_IGN);
+        ::alarm(0);
+    }
+    for (volatile bool forever = true; forever;) {
+    }
+    __builtin_unreachable();
+}
+
+}  // namespace
 
 const MissionMap& Map() {
     // G: marker 1, the player's ship; J: marker 4, the enemy; 'a': terrain.
@@ -18,6 +38,7 @@ void TestMission::FillSettings(MissionSettings& settings) {
 }
 
 int TestMission::SetupBattle(MissionSetup&) {
+    if (pattern_.hangAtSetup) HangForever(pattern_.unstoppable);
     battle.SetRelation(playerTeam, 6, 6, 3, 1.0f, true);
     return 1;
 }
@@ -37,9 +58,7 @@ void TestMission::ConfigureUnits() {
 void TestMission::HandleEvent(const Event& event) {
     if (event.code != EV_TIMER) return;
     if (pattern_.crashOnTimer) std::raise(SIGSEGV);
-    if (pattern_.hangOnTimer)
-        for (volatile bool forever = true; forever;) {
-        }
+    if (pattern_.hangOnTimer) HangForever(pattern_.unstoppable);
     EndWith(RESULT_OPPONENT_OTHER);
 }
 

@@ -1,6 +1,6 @@
 // A tiny mission for the tool tests: one player ship against one pirate on
 // a 10 x 10 map. The first timer ends the battle with result 8 (or, for a
-// mission told to, crashes); Finish names the next script.
+// mission told to, crashes or hangs); Finish names the next script.
 #pragma once
 
 #include "MissionHooks.h"
@@ -22,6 +22,11 @@ struct Pattern {
     int extraMarker = 0;     // > 0: one more team-6 unit created on this marker
     bool crashOnTimer = false;
     bool hangOnTimer = false;  // never returns from the first timer event
+    bool hangAtSetup = false;  // never returns from the battle's setup
+    // Before it hangs, the plug-in switches off what a time limit kept in
+    // its own process could use: it blocks and ignores SIGALRM and cancels
+    // any alarm.
+    bool unstoppable = false;
 };
 
 class TestMission : public MissionHooks {
