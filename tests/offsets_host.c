@@ -431,30 +431,54 @@ static void PlayDorran5(void) {
 struct TarvaniCase {
     const char *file;
     const char *title;
-    int32_t row108, row116, row124; /* the settings that differ: 250, 0, 32767 in Tarvan1 */
+    int32_t row96, row108, row116, row124; /* the settings that differ: 16, 250, 0, 32767 in Tarvan1 */
     int unitCount;                  /* the setup ship and the mission's units */
     int firstTimer;                 /* seconds to the first story step */
     const char *firstTimerText;
+    int firstStepTexts;             /* the texts the first story step shows */
     int vorgaths;                   /* team-6 units destroyed to win, waves included */
+    int winResult;                  /* the last destruction's result */
     int level, prestige0;
     const char *firstEndText;
     const char *next;
 };
 
+#define GHOSTS                                                                                                   \
+    "VORGATH: WHAT?  Ghosts from the past?  Where did they come from???  All ships, engage and destroy the " \
+    "Tarvani ships! "
 static const struct TarvaniCase kTarvani[] = {
-    {"Tarvan1.scr", "Tarvani Campaign #1: Scorched Space (Dorran)", 250, 0, 32767, 13, 20,
-     "VORGATH SHIP TRANSMISSION: Ah, our prey returns.  Good!", 9, 0, 375, "Astounding Victory!", "Tarvan2.scr"},
-    {"Tarvan2.scr", "Tarvani Campaign #2: Isolation (Dorran)", 0, 9999, 99, 13, 55,
-     "Listening Posts operational in 11 minutes!", 12, 0, 300, "Victory!", "Tarvan3.scr"},
-    {"Tarvan3.scr", "Tarvani Campaign #3: First Strike (Dorran)", 0, 9999, 99, 11, 20,
-     "VORGATH: WHAT?  Ghosts from the past?  Where did they come from???  All ships, engage and destroy the "
-     "Tarvani ships! ",
-     9, 0, 375, "Astounding Victory!", "Tarvan4.scr"},
-    {"Tarvan4.scr", "Tarvani Campaign #4: Return Home (Dorran)", 0, 9999, 99, 16, 20,
-     "VORGATH: WHAT?  Ghosts from the past?  Where did they come from???  All ships, engage and destroy the "
-     "Tarvani ships! ",
-     15, 1, 525, "Victory!", "Tarvan5.scr"},
+    {"Tarvan1.scr", "Tarvani Campaign #1: Scorched Space (Dorran)", 16, 250, 0, 32767, 13, 20,
+     "VORGATH SHIP TRANSMISSION: Ah, our prey returns.  Good!", 1, 9, 2, 0, 375, "Astounding Victory!", "Tarvan2.scr"},
+    {"Tarvan2.scr", "Tarvani Campaign #2: Isolation (Dorran)", 16, 0, 9999, 99, 13, 55,
+     "Listening Posts operational in 11 minutes!", 1, 12, 2, 0, 300, "Victory!", "Tarvan3.scr"},
+    {"Tarvan3.scr", "Tarvani Campaign #3: First Strike (Dorran)", 16, 0, 9999, 99, 11, 20, GHOSTS, 1, 9, 2, 0, 375,
+     "Astounding Victory!", "Tarvan4.scr"},
+    {"Tarvan4.scr", "Tarvani Campaign #4: Return Home (Dorran)", 16, 0, 9999, 99, 16, 20, GHOSTS, 1, 15, 2, 1, 525,
+     "Victory!", "Tarvan5.scr"},
+    /* Felisk losses do not count: the eight Vorgaths (the wave's three too) give level 1. */
+    {"Tarvan5.scr", "Tarvani Campaign #5: A Line in the SpaceDust (Dorran)", 16, 0, 9999, 99, 16, 20,
+     "VORGATH B-10:  Now the puny Tarvanis will once again feel the wrath of the mighty Vorgath and Felisk "
+     "coalition! ",
+     1, 8, 2, 1, 350, "Victory!", "Tarvan6.scr"},
+    /* The fifth Felisk down with the Velt ship alive ends the battle at once (8), and branches. */
+    {"Tarvan6.scr", "Tarvani Campaign #6: Caught in the Middle (Dorran)", 16, 0, 9999, 99, 4, 20,
+     "We are picking up a transmission, captain: two Felisk warships closing on a lone Velt ship. They have seen "
+     "us... they are breaking off and turning our way!",
+     1, 5, 8, 0, 275, "Astounding Victory!", "Tarvan61.scr"},
+    {"Tarvan61.scr", "Tarvani Campaign BONUS Mission: Run to the Velt (Dorran)", 16, 0, 9999, 99, 12, 20,
+     "We are picking up a transmission from the Felisk ships, captain.  They appear to be waiting to ambush us....", 1,
+     12, 2, 0, 450, "Astounding Victory!", "Tarvan7.scr"},
+    {"Tarvan7.scr", "Tarvani Campaign #7: Winds of War (Dorran)", 16, 0, 9999, 99, 16, 20,
+     "Captain!  Sensors are picking up Dudadiveva ships attacking the Felisk Forces!  These guys are a LONG way from "
+     "home!",
+     1, 15, 2, 1, 525, "Victory!", "Tarvan8.scr"},
+    /* A promotional notice follows the first taunt. */
+    {"Tarvan7Ally.scr", "Fed Version of Tarvani Campaign #7: Winds of War (Dorran)", 1, 150, 0, 5, 16, 20,
+     "Captain!  Sensors show Tarvani ships attacking the Felisk forces!  For a race we thought was obliterated, they "
+     "are fighting hard!",
+     2, 15, 2, 1, 525, "Victory!", "Kindred.scr"},
 };
+#undef GHOSTS
 
 static void PlayTarvani(const struct TarvaniCase *c) {
     int32_t row[11] = {0, 767, 16, 127, 7, 0, 0x7fff, 0, 9999, 0, 1};
@@ -462,6 +486,7 @@ static void PlayTarvani(const struct TarvaniCase *c) {
     char text[512];
     int i, result = 0, destroyed = 0;
 
+    row[2] = c->row96;
     row[5] = c->row108;
     row[7] = c->row116;
     row[9] = c->row124;
@@ -475,7 +500,8 @@ static void PlayTarvani(const struct TarvaniCase *c) {
     for (i = 0; i < sentCount; ++i)
         if (sent[i].code == 1024) CHECK(sent[i].first == c->firstTimer && sent[i].second == 13, "first timer");
     CHECK(Event(32, 13, 20, 0) == 0, "timer");
-    CHECK(messageCount == 2 && strcmp(messages[1], c->firstTimerText) == 0, "first story text %s", messages[1]);
+    CHECK(messageCount == 1 + c->firstStepTexts && strcmp(messages[1], c->firstTimerText) == 0, "first story text %s",
+          messages[1]);
     /* Every Vorgath unit destroyed, the reinforcements too once they come. */
     for (i = 0; i < unitCount && result == 0; ++i) {
         if (units[i].team != 6) continue;
@@ -483,7 +509,7 @@ static void PlayTarvani(const struct TarvaniCase *c) {
         ++destroyed;
         BindNew();
     }
-    CHECK(result == 2 && destroyed == c->vorgaths, "won with %d kills (result %d)", destroyed, result);
+    CHECK(result == c->winResult && destroyed == c->vorgaths, "won with %d kills (result %d)", destroyed, result);
     CHECK(((IntArgOp)Slots()[9])(script, 5) == c->level, "level %d", ((IntArgOp)Slots()[9])(script, 5));
     CHECK(((IntArgOp)Slots()[9])(script, 0) == c->prestige0, "prestige at level 0: %d",
           ((IntArgOp)Slots()[9])(script, 0));

@@ -315,6 +315,41 @@ TEST(ScrhostCampaign, TheCartelChainWithEventFiles) {
     EXPECT_TRUE(Has(r.out, "Stopped: Corvale5.scr is not in " + kDir + ": not part of this pack\n"));
 }
 
+// The Tarvani campaign through either branch of Tarvan6: the bonus
+// mission Tarvan61 when the Velt ship is saved, straight to Tarvan7 when
+// it is lost; both end at Tarvan8.scr, which the pack does not hold.
+TEST(ScrhostCampaign, TheTarvaniChainThroughEitherBranch) {
+    for (const bool saved : {true, false}) {
+        const std::string events = std::string(CAMPAIGNS_DIR) + (saved ? "/tarvani-velt-saved" : "/tarvani-velt-lost");
+        const Outcome r = Scrhost({"campaign", kDir + "/Tarvan1.scr", "--events", events});
+        ASSERT_EQ(r.code, 0) << r.err;
+        for (int n = 1; n <= 5; ++n) {
+            const std::string row = "\\n  " + std::to_string(n) + " +Tarvan" + std::to_string(n) + "\\.scr .* Tarvan" +
+                                    std::to_string(n + 1) + "\\.scr\\n";
+            EXPECT_TRUE(std::regex_search(r.out, std::regex(row))) << n << "\n" << r.out;
+        }
+        if (saved) {
+            EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  6 +Tarvan6\.scr +0 .* Tarvan61\.scr\n)"))) << r.out;
+            EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  7 +Tarvan61\.scr +0 .* Tarvan7\.scr\n)")));
+            EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  8 +Tarvan7\.scr +1 .* Tarvan8\.scr\n)")));
+        } else {
+            EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  6 +Tarvan6\.scr +1 .* Tarvan7\.scr\n)"))) << r.out;
+            EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  7 +Tarvan7\.scr +1 .* Tarvan8\.scr\n)")));
+            EXPECT_FALSE(Has(r.out, "Tarvan61.scr"));
+        }
+        EXPECT_TRUE(Has(r.out, "Stopped: Tarvan8.scr is not in " + kDir + ": not part of this pack\n"));
+    }
+}
+
+// The Dudadiveva version of Tarvan7 leads out of the Tarvani campaign, to
+// the story mission Kindred, whatever happens.
+TEST(ScrhostCampaign, Tarvan7AllyNamesKindred) {
+    const Outcome r = Scrhost({"campaign", kDir + "/Tarvan7Ally.scr"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  1 +Tarvan7Ally\.scr .* Kindred\.scr\n)"))) << r.out;
+    EXPECT_TRUE(Has(r.out, "Stopped: Kindred.scr is not in " + kDir + ": not part of this pack\n"));
+}
+
 TEST(ScrhostCampaign, ABrokenEventFileStopsTheCampaignWithItsTable) {
     const std::string dir = TempPath("events");
     std::filesystem::create_directory(dir);

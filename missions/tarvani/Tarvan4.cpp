@@ -37,11 +37,9 @@ MissionText kText{TextTable<33>({
          "out there, but the planet is ours again, and the rest can be hunted down."},
     {16, "Draw \n\nWe held the Vorgaths off, but the homeworld is still theirs. We shall have to come back."},
     {17, "Defeat! \n\nToo many of them are left. The surviving Vorgaths will find the fleet and wipe it out."},
-    {18, "You Disengaged?!:\n\nWith the homeworld in sight you turned away. A real captain will have to kill "
-         "that starbase in your place; until then you are reassigned to the refuge's water reclamation "
-         "plant, where nobody will ask you to face anything worse than a blocked filter."},
+    {18, tarvani::kStarbaseDisengaged},
     {19, tarvani::kVorgathCaptured},
-    {20, "\n We have managed to DESTROY an enemy ship/platform, captain... \n "},
+    {20, tarvani::kPlatformKillText},
     {21, tarvani::kWaveText},
     {22, "VORGATH: WHAT?  Ghosts from the past?  Where did they come from???  All ships, engage and destroy "
          "the Tarvani ships! "},

@@ -65,6 +65,56 @@ inline constexpr const char* kVorgathReplies[] = {
 inline constexpr const char* kVorgathCaptured =
     "\n\nWe have captured a Vorgath ship! The engineers are already crawling through it: whatever it can "
     "teach us about their weapons and engines, we will learn.";
+inline constexpr const char* kPlatformKillText = "\n We have managed to DESTROY an enemy ship/platform, captain... \n ";
+// Turning away from a starbase (Tarvan4 and Tarvan5).
+inline constexpr const char* kStarbaseDisengaged =
+    "You Disengaged?!:\n\nWith the homeworld in sight you turned away. A real captain will have to kill "
+    "that starbase in your place; until then you are reassigned to the refuge's water reclamation "
+    "plant, where nobody will ask you to face anything worse than a blocked filter.";
+
+// The Felisks: what they answer a hail, what a captured ship of theirs
+// means, and what the missions against them share.
+inline constexpr const char* kFeliskNothingToTalk = " Felisk Ship:  We have nothing to talk about...prepare to die! ";
+inline constexpr const char* kFeliskTraitors =
+    " Felisk Ship:  After we deal with these traitors, we will deal with you! ";
+inline constexpr const char* kFeliskCaptured =
+    "\n\nWe have captured a Felisk ship! Our engineers will take it apart plate by plate: its shields, its "
+    "weapons and its drive will have no secrets from us.";
+inline constexpr const char* kFeliskHeldOff =
+    "Draw \n\nThe Felisks were held off, but no more than that. Frankly, captain, we expected more of you "
+    "and of your crew.";
+inline constexpr const char* kVeltShipLost = "Captain, the Velt ship has been destroyed....";
+// The Velt missions' taunts (Tarvan6 and Tarvan61).
+inline constexpr const char* kFeliskEngage = "Felisks: All ships engage the Tarvanis, but do NOT let the Velt ship escape!";
+inline constexpr const char* kFeliskCalling = "Captain, the Felisks are calling for reinforcements!";
+inline constexpr const char* kFeliskLitterMates = "Felisk Ship:  Fight to the death, my litter mates! ";
+inline constexpr const char* kFeliskPlague = "Felisks:  A plague on Tarvani space! ";
+inline constexpr const char* kFeliskOnRoute = "Felisks:  Reinforcements on route.  We will be victorious!!! ";
+inline constexpr const char* kFeliskAdmirably = "Felisks:  For methane breathers, you fight admirably!";
+// The battle of sector 23 (Tarvan7, and Tarvan7Ally from the other side).
+inline constexpr const char* kSector23Replies[] = {
+    " Nothing but static, sir!  I believe they are jamming our signals... ",
+    kFeliskNothingToTalk,
+    " Felisk Captain:  We will soon destroy you forever! ",
+    " Felisk Ship:  I will gut you myself, you pitiful excuse for a starship captain! ",
+};
+inline constexpr const char* kSector23Draw =
+    "Draw \n\nWe hurt the Felisks, but sector 23 is still theirs. The base station stands, and the next "
+    "attack will find it better defended.";
+inline constexpr const char* kSector23Disengaged =
+    "You Disengaged?!:\n\nA real captain will have to go back and kill that base station. You, meanwhile, "
+    "can guard the supply depot.";
+inline constexpr const char* kSector23Taunts[] = {
+    "Felisk ship:  So, the Tarvanis can fight after all!",
+    "Felisk ship:  This sector will not fall! ",
+    "Felisk Basestation:  All ships in sector...we request immediate reinforcement!",
+};
+inline constexpr const char* kSector23BaseTaunts[] = {
+    "BASESTATION:  Reinforcements on route.  We will be victorious!!! ",
+    "BASESTATION:  You have twisted our brothers minds... you will not do the same to us!",
+    ("Basestation:  Soon the Dudadiveva will fall along with the remaining Tarvani forces... and the renegade "
+     "Velt, too!"),
+};
 
 // The settings rows (MissionSettings offsets 88 to 128).
 inline constexpr SettingsRow kSettings{0, 767, 16, 127, 7, 0, 32767, 9999, 9999, 99, 1};        // missions 2 to 7
