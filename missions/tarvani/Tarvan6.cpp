@@ -20,7 +20,10 @@ MissionText kText{TextTable<37>({
         "Your orders are a patrol along the Felisk border. Destroy any Felisk forces you find there. The Velt "
         "are another matter: they have never fired on a Tarvani ship, and command would like to keep it that "
         "way. Whatever you meet out there, captain, remember that the enemy of our enemy is not yet our "
-        "friend, but could become one."},
+        "friend, but could become one.\n\n"
+        "The border sectors are thinly watched, and a Felisk squadron could be anywhere in them: hunting "
+        "Velt ships, raiding our supply lines, or simply waiting for orders from a government that may no "
+        "longer exist. Find them before they find our colonies."},
     {4, "Stardate Unknown:  We are on a standard patrol along the Felisk boarder... "},
     {5, tarvani::kHailLabel},
     {6, " Hail Velt "},

@@ -19,7 +19,10 @@ MissionText kText{TextTable<36>({
         "Velt space, to the starbase that guards their border, and see it safely docked. It may be a trap; "
         "command has weighed that. But the new republic seems sincere, and a peace with the Velt would "
         "leave the Felisk empire fighting on two fronts with no hope on either. Bring the Velt ship home, "
-        "captain."},
+        "captain.\n\n"
+        "Expect trouble on the way. The Felisks know the Velt ship is coming, and their ships have been "
+        "gathering around the Velt starbase for days; the starbase and its escorts are holding, but not for "
+        "much longer."},
     {3, "Stardate Unknown:  We are escorting an Velt ship back to their space... "},
     {4, tarvani::kHailLabel},
     {5, " Hail Velt "},

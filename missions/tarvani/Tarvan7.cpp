@@ -22,7 +22,10 @@ MissionText kText{TextTable<35>({
         "you can, and do not let their reinforcements pin you down when they come.\n\n"
         "One more thing, captain. Our listening posts report Dudadiveva ships in the area, a long way from "
         "their own space. They have been fighting the Felisks too. If they are there when you arrive, treat "
-        "them as friends."},
+        "them as friends.\n\n"
+        "Take the sector back and the Felisks have nothing left in Tarvani space: no base to raid from, no "
+        "harbour for their ships, no reason to stay. Fail, and they will dig in deeper than ever, captain, "
+        "and the next fleet we send will pay for it."},
     {3, "Stardate Unknown: The fleet closes on sector 23 for a hit-and-run attack on the heavily defended "
         "Felisk base station. Eight platforms, two battleships, and whatever they can call in."},
     {4, tarvani::kHailLabel},
