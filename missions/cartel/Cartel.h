@@ -47,6 +47,44 @@ inline constexpr int kScanRange = 30;       // deep scans and range checks: belo
 // The start prestige of missions 2 to 6, and the base of every final one.
 inline constexpr PrestigeRow kPrestige{{150, 80, 20, 0, -5}};
 
+// The texts the campaign's tables share.
+inline constexpr const char* kDifficultyTexts[] = {
+    "Captain Level - Easiest   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!",
+    "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!",
+    "Admiral Level - Difficult   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!",
+};
+inline constexpr const char* kCaptainsLog = "Captain's Log, stardate unknown. ";
+// The officers in table order: slots 1, 4, 2, 0, 5.
+inline constexpr const char* kOfficerNames[] = {" Halvreth ", " Dorran ", " Sorvenne ", " Belmik ", " Nyxara "};
+inline constexpr const char* kOrbitEnterText = " We are now entering standard orbit, sir! ";
+inline constexpr const char* kOrbitLeaveText = " We are now leaving orbit, sir!";
+inline constexpr const char* kProbeText = "Probe Away, Captain!  Analyzing information now...";
+inline constexpr const char* kScanOnText = "Commensing deep scan of this system, captain...";
+inline constexpr const char* kScanOffText = "Terminating deep scan of system...";
+inline constexpr const char* kSelfDestructText = " Initiating Self-Destruct sequence now! ";
+inline constexpr const char* kLeavingText = " Now leaving Vessik Campaign.... Hit ESC to end mission...  \n ";
+inline constexpr const char* kHailVessikLabel = "Hail Vessik";
+inline constexpr const char* kHailPlanetLabel = "Hail Planet ";
+inline constexpr const char* kExitCampaignLabel = "Exit Campaign";
+inline constexpr const char* kSelfDestructLabel = "Self Destruct";
+inline constexpr const char* kPlanetStatic =
+    "Hailing the planet, sir... no response... nothing but static on all channels...";
+inline constexpr const char* kVessikKilled = "We destroyed an enemy Vessik ship, sir! ";
+inline constexpr const char* kVessikCaptured = "We captured an enemy Vessik ship, sir! ";
+// The lower outcome texts of missions 4 to 6.
+inline constexpr const char* kMinorVictoryText =
+    "Minor Victory \n \nNot a bad job, but could have been a lot better.  Try the mission again.  Dissmissed.";
+inline constexpr const char* kDefeatText = "Defeat\n\nYou took more than you dished out. Lick your wounds and try again.";
+inline constexpr const char* kDevastatingText =
+    "Devastating Defeat!\n\nThe cartel cannot afford messes like this one. Go back to the academy missions "
+    "before you lose another ship.";
+// Story lines of missions 5 and 6.
+inline constexpr const char* kPirateLife = "Har!  'Tis the pirate life for me! ";
+inline constexpr const char* kEngineOutput =
+    "Engineering:  Why can't we double our engine output?  Aren't we supposed to be able to do that? ";
+inline constexpr const char* kWishImploder =
+    "Weapons Officer:  Man, I wish we had our Globarin imploding device with us... ";
+
 // Where a mission's table keeps the campaign's shared texts.
 struct Head {
     int briefing;      // GetBriefingIndex
@@ -95,20 +133,37 @@ private:
 // ---- Rows and entries the missions' tables repeat ---------------------------
 
 // The start row of the player's ships: the first takes command; each,
-// paired with the team-6 unit at its list position, gets level 4, the
-// attack order, its name, the five officers, the two menu items, and
-// watches the orbit events (and the scan, from mission 4 on).
+// paired with the team-6 unit at its list position, gets level 4 (not in
+// the starbase's defence), the attack order, its name (the first ship and
+// the second have theirs, later ones none), the mission's stores, the five
+// officers, the two menu items, and watches the orbit events (and the
+// scan from mission 4 on, arrivals in mission 7).
 struct Fleet {
     int name;
-    int slot1;
-    Beat slot2;  // Offer(2, label), or OfferDevice(2, device, label once used)
+    int slot1 = -1;  // -1: no menu items
+    Beat slot2 = {};  // Offer(2, label), or OfferDevice(2, device, label once used)
     bool watchScan = false;
+    int secondName = -1;
+    bool level = true;
+    bool stores = false;  // Load(): the playbook's stores
+    bool watchArrival = false;
 };
 constexpr Outfit PlayerFleet(const Fleet& fleet) {
     using namespace beats;
-    Beats each = {Level(kStartLevel), Order(ORDER_ATTACK), Name(fleet.name), Crew(), Offer(1, fleet.slot1),
-                  fleet.slot2, Watch(EV_ORBIT_ENTER), Watch(EV_ORBIT_LEAVE)};
+    Beats each = fleet.level ? Beats{Level(kStartLevel)} : Beats{};
+    each.Then(Order(ORDER_ATTACK));
+    if (fleet.secondName < 0) {
+        each.Then(If(IsFirst())).Then(Name(fleet.name)).Then(EndIf());
+    } else {
+        each.Then(If(IsFirst())).Then(Name(fleet.name)).Then(Else());
+        each.Then(If(AtPosition(1))).Then(Name(fleet.secondName)).Then(EndIf()).Then(EndIf());
+    }
+    if (fleet.stores) each.Then(Load());
+    each.Then(Crew());
+    if (fleet.slot1 >= 0) each.Then(Offer(1, fleet.slot1)).Then(fleet.slot2);
+    each.Then(Watch(EV_ORBIT_ENTER)).Then(Watch(EV_ORBIT_LEAVE));
     if (fleet.watchScan) each.Then(Watch(EV_SCAN));
+    if (fleet.watchArrival) each.Then(Watch(EV_ARRIVED));
     return {.team = kPlayer, .pairWith = kEnemyTeam, .first = {Command()}, .each = each};
 }
 

@@ -41,15 +41,15 @@ MissionText kText{TextTable<56>({
         "is spent.\n\n"
         "Good hunting, Captain. And when the smoke clears, come and find the Starlane Irregulars: there are "
         "plenty more missions where this one came from."},
-    {5, "Captain's Log, stardate unknown. "},
+    {5, cartel::kCaptainsLog},
     {6, "The Deduder has crossed into the leased sector under cloak. No Tarvani patrol has noticed us so far. "
         "We hold position near the planet and listen: somewhere out there a convoy is on its way, and we intend "
         "to meet it."},
-    {7, " Halvreth "},
-    {8, " Dorran "},
-    {9, " Sorvenne "},
-    {10, " Belmik "},
-    {11, " Nyxara "},
+    {7, cartel::kOfficerNames[0]},
+    {8, cartel::kOfficerNames[1]},
+    {9, cartel::kOfficerNames[2]},
+    {10, cartel::kOfficerNames[3]},
+    {11, cartel::kOfficerNames[4]},
     {12, " Deduder "},
     {13, " Flatulence "},
     {14, " Sorvenne I "},
@@ -62,8 +62,8 @@ MissionText kText{TextTable<56>({
     {21, "Communications:  Sir, the Tarvani ships are jamming all communications frequencies..."},
     {22, "Tarvani Captain:  You are a foolish pirate.  Today you will die! "},
     {23, "Pirates, smirates....you messed with the wrong convoy today!  "},
-    {24, " We are now entering standard orbit, sir! "},
-    {25, " We are now leaving orbit, sir!"},
+    {24, cartel::kOrbitEnterText},
+    {25, cartel::kOrbitLeaveText},
     {26, "Now leaving Vessik Campaign.... Hit ESC to end mission  \n "},
     {27, "Initiating Quantum Detonator sequence NOW! \n"},
     {28, "You have already used your only Quantum Detonator! \n"},
@@ -79,7 +79,7 @@ MissionText kText{TextTable<56>({
     {36, "Captain, we captured a working Gatling Phaser!!! "},
     {37, " \n Captain!  Our sensors have picked up another enemy ship entering the system! \n"},
     {38, " \n We got him, Captain!  25 more points! \n"},
-    {39, "Probe Away, Captain!  Analyzing information now..."},
+    {39, cartel::kProbeText},
     {40, "Astounding Victory!\n\nYou are one of the most promising pirates the cartel has seen in years. Objectives "
          "met: the freighter carrying the Gatling Phaser was captured intact."},
     {41, "Victory!\n\nIt was a hard fight and the Deduder took a beating, but the Gatling Phaser is ours."},

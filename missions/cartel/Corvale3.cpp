@@ -15,9 +15,9 @@ MissionText kText{TextTable<65>({
     {1, "Corvale3.scr"},
     {2, "Corvale4.scr"},
     {3, "CorvaleExit.scr"},
-    {4, "Captain Level - Easiest   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
-    {5, "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
-    {6, "Admiral Level - Difficult   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
+    {4, cartel::kDifficultyTexts[0]},
+    {5, cartel::kDifficultyTexts[1]},
+    {6, cartel::kDifficultyTexts[2]},
     {7, "Welcome Captain!\n\n"
         "The Gatling Phaser brought the cartel a fortune, and your share bought the Deduder a set of F-torpedo "
         "launchers that no Tarvani patrol will forget. But the real prize was the strange machine from the "
@@ -43,16 +43,16 @@ MissionText kText{TextTable<65>({
         "To leave the campaign, target the planet and use its comm menu.\n\n"
         "Avenge your sister, Captain. And when the fighting is done, the Starlane Irregulars have more "
         "campaigns waiting for you."},
-    {8, "Captain's Log, stardate unknown. "},
+    {8, cartel::kCaptainsLog},
     {9, "Cloaked, the Deduder followed a Vorgath convoy across the border to the admiral's starbase. We are "
         "hiding in the asteroid belt near the base while the Imploder finishes charging. The crew is quiet; "
         "everyone knows what today is about. The convoy's escorts have not seen us yet, and the starbase sits "
         "there as if nothing in the galaxy could touch it."},
-    {10, " Halvreth "},
-    {11, " Dorran "},
-    {12, " Sorvenne "},
-    {13, " Belmik "},
-    {14, " Nyxara "},
+    {10, cartel::kOfficerNames[0]},
+    {11, cartel::kOfficerNames[1]},
+    {12, cartel::kOfficerNames[2]},
+    {13, cartel::kOfficerNames[3]},
+    {14, cartel::kOfficerNames[4]},
     {15, " Deduder "},
     {16, " ZaVek'ne "},
     {17, " Nyx'aBel-mik "},
@@ -68,8 +68,8 @@ MissionText kText{TextTable<65>({
     {27, "Pirates, smirates....you messed with the wrong convoy today!  "},
     {28, "Captain to the starbase: Admiral, you killed my sister years ago. Today the debt is paid, and your "
          "base will be her monument."},
-    {29, " We are now entering standard orbit, sir! "},
-    {30, " We are now leaving orbit, sir!"},
+    {29, cartel::kOrbitEnterText},
+    {30, cartel::kOrbitLeaveText},
     {31, "Now leaving Vessik Campaign.... Hit ESC to end mission...  \n "},
     {32, "Target is out of weapon range, sir!  We need to be within 25K of the target to use this weapon... "},
     {33, "Activating the Globarin Imploder device...target locked...wow...target destroyed!! \n"},
@@ -88,7 +88,7 @@ MissionText kText{TextTable<65>({
          "glass in her memory."},
     {44, " \n Captain!  Our sensors have picked up another enemy ship entering the system! \n"},
     {45, " \n We got him, Captain!  25 more points! \n"},
-    {46, "Probe Away, Captain!  Analyzing information now..."},
+    {46, cartel::kProbeText},
     {47, "Astounding Victory!\n\nObjectives met: the starbase is destroyed, and so are the ships that saw the "
          "Imploder at work. No witness will tell the Vorgaths what hit them."},
     {48, "Victory!\n\nThe starbase is gone and the admiral with it. But some ships got away: did they see the "

@@ -14,9 +14,9 @@ MissionText kText{TextTable<54>({
     {1, "Corvale4.scr"},
     {2, "Corvale5.scr"},
     {3, "CorvaleExit.scr"},
-    {4, "Captain Level - Easiest   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
-    {5, "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
-    {6, "Admiral Level - Difficult   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!"},
+    {4, cartel::kDifficultyTexts[0]},
+    {5, cartel::kDifficultyTexts[1]},
+    {6, cartel::kDifficultyTexts[2]},
     {7, "Welcome [PLAYER_NAME]!\n\n"
         "The starbase raid made you famous in places where fame is dangerous. Back at the cartel base the "
         "celebrations had hardly begun when a message arrived for you alone: the leader of another cartel, a "
@@ -38,28 +38,28 @@ MissionText kText{TextTable<54>({
         "still be there, waiting for the next ship to come looking.\n\n"
         "To leave the campaign, target the planet and use its comm menu.\n\n"
         "Good luck, and when you are back, the Starlane Irregulars have more campaigns for you."},
-    {8, "Captain's Log, stardate unknown. "},
+    {8, cartel::kCaptainsLog},
     {9, "  The Deduder has reached the Tavros system and is on route to the planet Tavros I to investigate the "
         "strange disappearance of the science lab..."},
-    {10, " Halvreth "},
-    {11, " Dorran "},
-    {12, " Sorvenne "},
-    {13, " Belmik "},
-    {14, " Nyxara "},
+    {10, cartel::kOfficerNames[0]},
+    {11, cartel::kOfficerNames[1]},
+    {12, cartel::kOfficerNames[2]},
+    {13, cartel::kOfficerNames[3]},
+    {14, cartel::kOfficerNames[4]},
     {15, " Deduder "},
     {16, " Space Creature"},
     {17, " Tavros I "},
     {18, "Hail Monster"},
     {19, "Hail Planet "},
-    {20, "Exit Campaign"},
-    {21, "Self Destruct"},
+    {20, cartel::kExitCampaignLabel},
+    {21, cartel::kSelfDestructLabel},
     {22, "Hailing the creature on all channels, captain....\n \n Universal translator is in working condition... "
          "No Reponse, Sir!"},
     {23, "Hailing the science lab on the planet, sir... no response... nothing but static on all channels..."},
-    {24, " We are now entering standard orbit, sir! "},
-    {25, " We are now leaving orbit, sir!"},
-    {26, " Initiating Self-Destruct sequence now! "},
-    {27, " Now leaving Vessik Campaign.... Hit ESC to end mission...  \n "},
+    {24, cartel::kOrbitEnterText},
+    {25, cartel::kOrbitLeaveText},
+    {26, cartel::kSelfDestructText},
+    {27, cartel::kLeavingText},
     {28, "Deep scan of Tavros I, captain: the science outpost is destroyed. No life signs anywhere on the planet. "
          "Across the ruins lies a strange residue, like the debris we saw near the black hole."},
     {29, "Planet to far away to scan..."},
@@ -67,11 +67,11 @@ MissionText kText{TextTable<54>({
     {31, "Scanning the creature now, captain.  Our computers are analyzing the data..."},
     {32, "Creature to far away to scan.. "},
     {33, "Terminating deep scan of creature..."},
-    {34, "Commensing deep scan of this system, captain..."},
-    {35, "Terminating deep scan of system..."},
+    {34, cartel::kScanOnText},
+    {35, cartel::kScanOffText},
     {36, "Scanning Creature.."},
     {37, "Scanning Planet.."},
-    {38, "Probe Away, Captain!  Analyzing information now..."},
+    {38, cartel::kProbeText},
     {39, "Direct hit, sir!  The creature has been hurt..."},
     {40, "Ouch!  We have taken feedback from our weapons fire... "},
     {41, "Astounding Victory!\n\nOur client is more than pleased: he has paid in full and calls the cartel his "
@@ -79,10 +79,9 @@ MissionText kText{TextTable<54>({
          "destroyed it will never hurt anyone again.\n\nObjectives met: space monster defeated, planet scanned "
          "and lab investigated."},
     {42, "Victory! \n \nThat space monster put up a good fight, but you managed to win out in the end. Nice job!"},
-    {43, "Minor Victory \n \nNot a bad job, but could have been a lot better.  Try the mission again.  Dissmissed."},
-    {44, "Defeat\n\nYou took more than you dished out. Lick your wounds and try again."},
-    {45, "Devastating Defeat!\n\nThe cartel cannot afford messes like this one. Go back to the academy missions "
-         "before you lose another ship."},
+    {43, cartel::kMinorVictoryText},
+    {44, cartel::kDefeatText},
+    {45, cartel::kDevastatingText},
     {46, "SCIENCE OFFICER: Captain, long range sensors are picking up an unknown creature moving through this "
          "system...."},
     {47, "Science Officer: The creature's skin is dense and highly reflective. Its reach seems to be about 8K, "
