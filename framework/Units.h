@@ -25,6 +25,9 @@ template <class... D>
 constexpr int OnDifficulty(D... difficulty) {
     return ((1 << difficulty) | ...);
 }
+// Created at difficulty 0, 1 or 2, not at a value the host should never
+// answer.
+inline constexpr int kKnownDifficulties = OnDifficulty(0, 1, 2);
 
 // A group of units the host chooses within a budget (Team::CreateGroup).
 // By default it is bought for the player's team: as many units as that

@@ -83,7 +83,7 @@ constexpr UnitRow kUnits[] = {
     {.team = kEnemyTeam, .classCode = "K-G2", .marker = 12, .difficulties = OnDifficulty(1, 2)},
     {.team = kEnemyTeam, .classCode = "K-FSPh", .marker = 16, .difficulties = OnDifficulty(0)},
     {.team = kEnemyTeam, .classCode = "K-G2", .marker = 16, .difficulties = OnDifficulty(1, 2)},
-    {.team = kEnemyTeam, .classCode = "K-G2C", .marker = 17, .difficulties = OnDifficulty(0, 1, 2)},
+    {.team = kEnemyTeam, .classCode = "K-G2C", .marker = 17, .difficulties = kKnownDifficulties},
     {.team = kEnemyTeam, .classCode = "K-G2", .marker = 15, .difficulties = OnDifficulty(0)},
     {.team = kEnemyTeam, .classCode = "K-E4", .marker = 15, .difficulties = OnDifficulty(1)},
     {.team = kEnemyTeam, .classCode = "K-F5", .marker = 15, .difficulties = OnDifficulty(2)},

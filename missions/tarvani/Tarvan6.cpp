@@ -77,9 +77,8 @@ constexpr int kNormalNext = 1, kBranchNext = 2;
 using tarvani::kEnemyTeam;
 using tarvani::kSecondTeam;
 constexpr int kReinforcements = 3;
-constexpr int kAnyDifficulty = OnDifficulty(0, 1, 2);
 constexpr UnitRow kUnits[] = {
-    {.team = kSecondTeam, .classCode = "K-LCL", .marker = 16, .difficulties = kAnyDifficulty},  // the Velt ship
+    {.team = kSecondTeam, .classCode = "K-LCL", .marker = 16, .difficulties = kKnownDifficulties},  // the Velt ship
     {.team = kEnemyTeam, .classCode = "L-CL", .marker = 17, .difficulties = OnDifficulty(0, 1)},  // Felisks
     {.team = kEnemyTeam, .classCode = "L-CC", .marker = 17, .difficulties = OnDifficulty(2)},
     {.team = kEnemyTeam, .classCode = "L-DD", .marker = 15, .difficulties = OnDifficulty(0)},

@@ -73,13 +73,12 @@ using tarvani::kEnemyTeam;
 using tarvani::kSecondTeam;
 using tarvani::kThirdTeam;
 constexpr int kSecondWave = 2, kThirdWave = 3;
-constexpr int kAnyDifficulty = OnDifficulty(0, 1, 2);
 constexpr UnitRow kUnits[] = {
-    {.team = kThirdTeam, .classCode = "L-SB", .marker = 20, .difficulties = kAnyDifficulty},  // the starbase
-    {.team = kThirdTeam, .classCode = "K-LCL", .marker = 10, .difficulties = kAnyDifficulty},  // its escorts
-    {.team = kThirdTeam, .classCode = "K-LCL", .marker = 11, .difficulties = kAnyDifficulty},
-    {.team = kThirdTeam, .classCode = "K-LCL", .marker = 12, .difficulties = kAnyDifficulty},
-    {.team = kSecondTeam, .classCode = "K-LCL", .marker = 16, .difficulties = kAnyDifficulty},  // the Velt ship
+    {.team = kThirdTeam, .classCode = "L-SB", .marker = 20, .difficulties = kKnownDifficulties},  // the starbase
+    {.team = kThirdTeam, .classCode = "K-LCL", .marker = 10, .difficulties = kKnownDifficulties},  // its escorts
+    {.team = kThirdTeam, .classCode = "K-LCL", .marker = 11, .difficulties = kKnownDifficulties},
+    {.team = kThirdTeam, .classCode = "K-LCL", .marker = 12, .difficulties = kKnownDifficulties},
+    {.team = kSecondTeam, .classCode = "K-LCL", .marker = 16, .difficulties = kKnownDifficulties},  // the Velt ship
     {.team = kEnemyTeam, .classCode = "L-CL", .marker = 17, .difficulties = OnDifficulty(0, 1)},  // Felisks
     {.team = kEnemyTeam, .classCode = "L-CC", .marker = 17, .difficulties = OnDifficulty(2)},
     {.team = kEnemyTeam, .classCode = "L-DD", .marker = 15, .difficulties = OnDifficulty(0)},
@@ -88,8 +87,8 @@ constexpr UnitRow kUnits[] = {
     {.team = kEnemyTeam, .classCode = "L-DD", .marker = 18, .difficulties = OnDifficulty(1, 2)},
     {.team = kEnemyTeam, .classCode = "L-FF", .marker = 7, .difficulties = OnDifficulty(0, 1)},
     {.team = kEnemyTeam, .classCode = "L-DD", .marker = 7, .difficulties = OnDifficulty(2)},
-    {.team = kEnemyTeam, .classCode = "L-FF", .marker = 8, .difficulties = kAnyDifficulty},
-    {.team = kEnemyTeam, .classCode = "L-FF", .marker = 9, .difficulties = kAnyDifficulty},
+    {.team = kEnemyTeam, .classCode = "L-FF", .marker = 8, .difficulties = kKnownDifficulties},
+    {.team = kEnemyTeam, .classCode = "L-FF", .marker = 9, .difficulties = kKnownDifficulties},
     {.team = kEnemyTeam, .classCode = "L-DD", .marker = 17, .wave = kSecondWave},
     {.team = kEnemyTeam, .classCode = "L-CL", .marker = 9, .wave = kSecondWave},
     {.team = kEnemyTeam, .classCode = "L-DD", .marker = 18, .wave = kSecondWave},

@@ -90,11 +90,11 @@ constexpr UnitRow kUnits[] = {
     {kEnemyTeam, "L-DEF", 9},
     {.team = kSecondTeam, .classCode = "F-DN+", .marker = 4, .difficulties = OnDifficulty(0, 2)},  // Dudadiveva
     {.team = kSecondTeam, .classCode = "F-BB", .marker = 4, .difficulties = OnDifficulty(1)},
-    {.team = kSecondTeam, .classCode = "F-CC+", .marker = 5, .difficulties = OnDifficulty(0, 1, 2)},
-    {.team = kSecondTeam, .classCode = "F-CAD+", .marker = 6, .difficulties = OnDifficulty(0, 1, 2)},
-    {.team = kEnemyTeam, .classCode = "L-BB", .marker = 16, .difficulties = OnDifficulty(0, 1, 2)},  // warships
-    {.team = kEnemyTeam, .classCode = "L-CW+", .marker = 17, .difficulties = OnDifficulty(0, 1, 2)},
-    {.team = kEnemyTeam, .classCode = "L-NCA", .marker = 15, .difficulties = OnDifficulty(0, 1, 2)},
+    {.team = kSecondTeam, .classCode = "F-CC+", .marker = 5, .difficulties = kKnownDifficulties},
+    {.team = kSecondTeam, .classCode = "F-CAD+", .marker = 6, .difficulties = kKnownDifficulties},
+    {.team = kEnemyTeam, .classCode = "L-BB", .marker = 16, .difficulties = kKnownDifficulties},  // warships
+    {.team = kEnemyTeam, .classCode = "L-CW+", .marker = 17, .difficulties = kKnownDifficulties},
+    {.team = kEnemyTeam, .classCode = "L-NCA", .marker = 15, .difficulties = kKnownDifficulties},
     {.team = kEnemyTeam, .classCode = "L-BB", .marker = 16, .wave = kReinforcements},
     {.team = kEnemyTeam, .classCode = "L-CW+", .marker = 17, .wave = kReinforcements},
     {.team = kEnemyTeam, .classCode = "L-NCA", .marker = 15, .wave = kReinforcements},

@@ -120,8 +120,8 @@ constexpr UnitRow kUnits[] = {
     {.team = kEnemyTeam, .classCode = "L-NCA", .marker = 16, .difficulties = OnDifficulty(0)},  // warships
     {.team = kEnemyTeam, .classCode = "L-CW+", .marker = 16, .difficulties = OnDifficulty(1)},
     {.team = kEnemyTeam, .classCode = "L-BB", .marker = 16, .difficulties = OnDifficulty(2)},
-    {.team = kEnemyTeam, .classCode = "L-CW+", .marker = 17, .difficulties = OnDifficulty(0, 1, 2)},
-    {.team = kEnemyTeam, .classCode = "L-NCA", .marker = 15, .difficulties = OnDifficulty(0, 1, 2)},
+    {.team = kEnemyTeam, .classCode = "L-CW+", .marker = 17, .difficulties = kKnownDifficulties},
+    {.team = kEnemyTeam, .classCode = "L-NCA", .marker = 15, .difficulties = kKnownDifficulties},
     {.team = kEnemyTeam, .classCode = "L-CW+", .marker = 16, .wave = kReinforcements},
     {.team = kEnemyTeam, .classCode = "L-CW+", .marker = 17, .wave = kReinforcements},
     {.team = kEnemyTeam, .classCode = "L-NCA", .marker = 15, .wave = kReinforcements},
