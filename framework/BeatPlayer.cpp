@@ -85,9 +85,15 @@ bool BeatPlayer::Holds(const Cond& cond, const Scene& scene) {
             return scene.unit != nullptr && scene.unit->GetMoveValue() == static_cast<float>(cond.b);
         case Cond::Damaged:
             return scene.unit != nullptr && scene.unit->GetCondition() >= static_cast<float>(cond.b);
+        case Cond::DamageOver:
+            return scene.unit != nullptr && scene.unit->GetCondition() > static_cast<float>(cond.b);
         case Cond::TeamDamaged: {
             const Team* team = mission_.GetTeam(cond.a);
             return team != nullptr && team->AverageCondition() >= static_cast<float>(cond.b);
+        }
+        case Cond::TeamDamageOver: {
+            const Team* team = mission_.GetTeam(cond.a);
+            return team != nullptr && team->AverageCondition() > static_cast<float>(cond.b);
         }
         case Cond::Tagged:
             return scene.unit != nullptr && scene.unit->GetTag() == cond.a;

@@ -56,7 +56,9 @@ struct Cond {
         Within,    // ... is b or less
         MovedBy,   // the unit's last move value is b
         Damaged,   // the unit's damage (Ship::GetCondition, in percent) is b or more
+        DamageOver,   // ... is above b
         TeamDamaged,  // the mean damage of team a (Team::AverageCondition) is b or more
+        TeamDamageOver,  // ... is above b
         Tagged,    // the unit carries the mission's tag a (UnitRow::tag)
         AtPosition,  // the unit is at list position a of an outfit's walk
         Used,      // the one-shot device of label a is used up
@@ -99,8 +101,9 @@ constexpr Cond MovedBy(int value) { return {Cond::MovedBy, 0, value}; }
 // Damage in percent, as the host reports it (0 intact): asked for when
 // the condition is tested.
 constexpr Cond DamageAtLeast(int percent) { return {Cond::Damaged, 0, percent}; }
-constexpr Cond DamageAbove(int percent) { return {Cond::Damaged, 0, percent + 1}; }
-constexpr Cond TeamDamageAbove(int team, int percent) { return {Cond::TeamDamaged, team, percent + 1}; }
+// Damage is a fraction the host measures: above 80 includes 80.5.
+constexpr Cond DamageAbove(int percent) { return {Cond::DamageOver, 0, percent}; }
+constexpr Cond TeamDamageAbove(int team, int percent) { return {Cond::TeamDamageOver, team, percent}; }
 constexpr Cond Tagged(int tag) { return {Cond::Tagged, tag, 0}; }
 constexpr Cond AtPosition(int position) { return {Cond::AtPosition, position, 0}; }
 constexpr Cond IsFirst() { return AtPosition(0); }
@@ -147,7 +150,7 @@ struct Beat {
                 // condition {c, a, b} holds; those after Else only when not
         Else,
         EndIf,
-        GoTo,   // the story goes on with step a (kStayHere: the same step)
+        GoTo,   // the story goes on with step a (kStayHere: the same step; kNextStep: the one after)
         Call,   // plays the declared routine a
 
         // The battle.
@@ -237,8 +240,12 @@ constexpr Beat If(Cond cond) { return {Beat::If, cond.a, cond.b, cond.op}; }
 constexpr Beat Else() { return {Beat::Else}; }
 constexpr Beat EndIf() { return {Beat::EndIf}; }
 inline constexpr int kStayHere = -1;
+inline constexpr int kNextStep = -2;
 constexpr Beat GoTo(int step) { return {Beat::GoTo, step}; }
 constexpr Beat Stay() { return {Beat::GoTo, kStayHere}; }
+// The story moves one step on, from wherever it is (outside the story's
+// own steps too, where GoTo names a fixed step).
+constexpr Beat Advance() { return {Beat::GoTo, kNextStep}; }
 constexpr Beat Call(int routine) { return {Beat::Call, routine}; }
 
 constexpr Beat Relate(int a, int b, Stance stance) { return {Beat::Relate, a, b, stance.relation, stance.second}; }

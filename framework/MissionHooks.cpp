@@ -44,6 +44,7 @@ void MissionHooks::Configure() {
 
 void MissionHooks::AddUnit(Ship* unit) {
     router_.Outfits(true);
+    router_.Joined();
     OnUnitAdded(unit);
 }
 

@@ -14,7 +14,8 @@
 //
 // Setup plays the playbook too: CreateUnits creates the units of the wave,
 // ConfigureUnits is framed by the outfits before it and the opening after
-// it, and OnUnitAdded by the later outfits before it.
+// it, and OnUnitAdded is preceded by the later outfits and the joined
+// beats.
 //
 // Every table is optional. When a family and its mission both declare,
 // the family's tables come first.
@@ -36,6 +37,7 @@ struct Playbook {
     std::span<const Outfit> outfits = {};  // ConfigureUnits, before the hook
     Beats opening = {};                    // ConfigureUnits, after the hook: the start message and the story timer
     std::span<const Outfit> later = {};    // OnUnitAdded, before the hook
+    Beats joined = {};                     // OnUnitAdded, after the later outfits, once each time
     std::span<const Officer> crew = {};    // what Crew() names, each at crewLevel
     int crewLevel = 5;
     std::span<const Store> stores = {};    // what Load() loads

@@ -2,6 +2,7 @@
 
 #include "BeatPlayer.h"
 #include "MissionHooks.h"
+#include "Saturate.h"
 
 namespace {
 // A device aimed at the chosen unit measures its range to that unit.
@@ -36,6 +37,14 @@ void Router::Outfits(bool later) {
                 player.Play(outfit.each, scene);
             }
         }
+    }
+}
+
+void Router::Joined() {
+    BeatPlayer player(mission_, *this);
+    for (const Layer& layer : layers_) {
+        Scene scene;
+        player.Play(layer.book.joined, scene);
     }
 }
 
@@ -92,7 +101,13 @@ bool Router::FireStory(const Event& event) {
 
 void Router::GoTo(int step) {
     if (story_.firing) {
-        story_.next = step == beats::kStayHere ? story_.step : step;
+        if (step == beats::kStayHere) {
+            story_.next = story_.step;
+        } else if (step != beats::kNextStep) {
+            story_.next = step;
+        }
+    } else if (step == beats::kNextStep) {
+        story_.step = SaturatingAdd(story_.step, 1);
     } else if (step != beats::kStayHere) {
         story_.step = step;
     }

@@ -29,6 +29,8 @@ public:
     void CreateRows(int wave, int difficulty);
     void Outfits(bool later);
     void Opening();
+    // The joined beats of every layer, when units were added.
+    void Joined();
 
     // One event: the story, the menu, the kill tally and the reactions.
     // False when a beat ended the event (EndWith): nothing more of it is

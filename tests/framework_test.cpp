@@ -1029,6 +1029,25 @@ TEST_F(Routing, TheStoryPlaysOnItsTimerGoesWhereItIsToldAndFallsSilent) {
     EXPECT_EQ(probe->handled.back().code, EV_TIMER);
 }
 
+// Advance moves the story one step on: from a step it is the plain next
+// step; from outside the story it moves a waiting step along.
+TEST_F(Routing, AdvanceMovesTheStoryOneStepFromWhereverItIs) {
+    constexpr Beats steps[] = {
+        {Show(1), Timer(10), Advance()},
+        {Show(2), Timer(10), Stay()},
+        {Show(3), Timer(10), Stay()},
+        {Show(4)},
+    };
+    constexpr Reaction reactions[] = {{.code = EV_HIT, .teams = TeamsOf(7), .beats = {Advance()}}};
+    Begin({.story = steps, .reactions = reactions});
+    for (int i = 0; i < 3; ++i) Tick();
+    Event(EV_HIT, kPlanet, 7);
+    Tick();
+    Event(EV_HIT, kPlanet, 7);
+    Tick();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Probe briefing", "first", "first", "second", "third"}));
+}
+
 TEST_F(Routing, ConditionsTestStateNestAndMakeAStepWait) {
     enum : int { kArmed = kMissionSlots, kReady };
     constexpr Beats steps[] = {
@@ -1158,6 +1177,14 @@ TEST_F(Routing, UnitConditionsAskTheHostWhenTested) {
         EXPECT_EQ(Shown(), std::vector<std::string>{c.holds ? "first" : "second"}) << c.what;
     }
     EXPECT_EQ(rec->Of(REQ_GET_CONDITION).front().unit, kSixA);
+    // The host measures damage in fractions: just above the line counts.
+    damage[kSixA] = 80.5f;
+    for (const auto& [cond, holds] : {std::pair{DamageAbove(80), true}, std::pair{TeamDamageAbove(6, 37), true},
+                                      std::pair{TeamDamageAbove(6, 38), false}}) {
+        rec->messages.clear();
+        probe->Play({If(cond), Show(2), Else(), Show(3), EndIf()}, six);
+        EXPECT_EQ(Shown(), std::vector<std::string>{holds ? "first" : "second"});
+    }
     // Beats for another unit than the one played for, and officers.
     rec->requests.clear();
     probe->Play({OrderAt(7, ORDER_ATTACK), OnFirstOf(kPlayer), Appoint(2, 3, 5), OnThisUnit(), Offer(1, 2)}, six);
@@ -1193,7 +1220,12 @@ TEST_F(Routing, OutfitsWalkTheirTeamsInPairsAroundTheHook) {
         {.team = 7, .first = {Offer(1, 3)}},
     };
     constexpr Outfit later[] = {{.team = 6, .each = {Offer(2, 4)}}};
-    probe->Use({.outfits = start, .opening = {Show(1), Timer(5)}, .later = later, .crew = crew, .crewLevel = 5});
+    probe->Use({.outfits = start,
+                .opening = {Show(1), Timer(5)},
+                .later = later,
+                .joined = {Relate(6, 7, kAllied)},
+                .crew = crew,
+                .crewLevel = 5});
     probe->createUnits = [](int) {
         probe->PlayerTeam()->CreateUnit("F", 1);
         for (int marker : {4, 5}) probe->GetTeam(6)->CreateUnit("O", marker);
@@ -1222,6 +1254,9 @@ TEST_F(Routing, OutfitsWalkTheirTeamsInPairsAroundTheHook) {
     probe->GetTeam(6)->CreateUnit("O", 6);
     script->OnUnitCreated(6, probe->GetTeam(6)->Last()->GetUnitId(), 2000);
     EXPECT_EQ(rec->Of(REQ_MENU_ITEM).size(), 3u);
+    // Then the joined beats, once, and only then the hook.
+    ASSERT_EQ(rec->Of(REQ_SET_RELATION).size(), 2u);  // both ways
+    EXPECT_EQ(rec->requests.back().code, REQ_SET_RELATION);
     EXPECT_EQ(probe->added.size(), 1u);
 }
 
