@@ -198,6 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "20 timer 13\n25 leave 0\n",
                    {"[   20s] message (short): VESSIK SHIP TRANSMISSION", "[   25s] team 0 left the battle (script)  -> 8\n",
                     "] outcome level 4\n", "          | You chickened out!:\n"}},
+        // The player flies a ship elsewhere: the transcript says where
+        // (its ranges are measured from there, as the missions' goldens
+        // show).
+        ScriptCase{"MoveThenLeave",
+                   "10 move 0:0 12 7\n12 leave 0\n",
+                   {"[   10s] moved 0:0 ", " to 12,7\n", "] outcome level 4\n"}},
         ScriptCase{"MenuNotOffered",
                    "10 menu 0:0 99\n12 leave 6\n",
                    {"[   10s] event file line 1 (menu) skipped: no menu entry 99 on the unit\n",
@@ -486,6 +492,8 @@ void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 const std::map<std::string, std::pair<std::string, std::string>> kTempFiles = {
     {"@NOT_A_PLUGIN@", {"not_a_plugin.scr", "this is no shared library\n"}},
     {"@BAD_EVENTS@", {"bad.events", "10 destroy 6:0\nsoon leave 0\n"}},
+    {"@BAD_MOVE@", {"bad_move.events", "10 move 0:0 4\n"}},
+    {"@OFF_THE_MAP@", {"off_the_map.events", "10 move 0:0 3 0\n"}},
 };
 
 class ScrhostErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -520,6 +528,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoCommand", {}, 2, "subcommand"},
         ErrorCase{"TooManyShips", {"play", kDorran1, "--ships", "A,B,C,D"}, 2, "at most 3"},
         ErrorCase{"BadEventFile", {"play", kDorran1, "--events", "@BAD_EVENTS@"}, 2, "line 2: the time 'soon'"},
+        ErrorCase{"MoveWithoutARow", {"play", kDorran1, "--events", "@BAD_MOVE@"}, 2, "line 1: move needs the row"},
+        ErrorCase{"MoveOffTheMap", {"play", kDorran1, "--events", "@OFF_THE_MAP@"}, 2, "line 1: the cell must be 1.."},
         ErrorCase{"UnknownMission", {"play", "Dorran9"}, 2, "no mission named 'Dorran9' in the pack (" SCR_DIR ")\n  nearest: Dorran1, "},
         ErrorCase{"UnknownMissionSweep", {"sweep", "Lifelines"}, 2, "nearest: Lifeline\n"},
         ErrorCase{"UnknownMissionAmongOthers", {"lint", "Dorran1", "Corvale"}, 2, "no mission named 'Corvale'"},

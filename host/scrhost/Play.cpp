@@ -84,6 +84,8 @@ std::string FormatFact(const json& f) {
         o << "hit " << Who(f) << ", damage " << f["damage"].get<double>() << "%";
         if (f.contains("by")) o << " by " << Str(f, "by");
         o << Reported(f);
+    } else if (type == "moved") {
+        o << "moved " << Who(f) << " to " << Cell(f["cell"]);
     } else if (type == "arrived") {
         o << "arrived " << Who(f) << " at " << Cell(f["cell"]) << Reported(f);
     } else if (type == "scan") {

@@ -19,8 +19,8 @@ constexpr KindWord kKindWords[] = {
     {"disable", ScriptedKind::Disable},  {"hit", ScriptedKind::Hit},
     {"menu", ScriptedKind::Menu},        {"scan", ScriptedKind::Scan},
     {"probe", ScriptedKind::Probe},      {"orbit", ScriptedKind::OrbitEnter},
-    {"leave-orbit", ScriptedKind::OrbitLeave}, {"leave", ScriptedKind::Leave},
-    {"timer", ScriptedKind::Timer},
+    {"leave-orbit", ScriptedKind::OrbitLeave}, {"move", ScriptedKind::Move},
+    {"leave", ScriptedKind::Leave},      {"timer", ScriptedKind::Timer},
 };
 
 bool ParseInt(const std::string& s, int& out) {
@@ -56,6 +56,9 @@ std::string Shown(const std::string& word) {
 
 // The largest damage a hit may deal, in percent (100 destroys).
 constexpr int kMostDamage = 1000;
+// Map cells run 1..40 in the missions; a move may go somewhat past the
+// grid, as a ship can, but not to absurd places.
+constexpr int kMostCell = 1000;
 
 }  // namespace
 
@@ -134,6 +137,15 @@ std::vector<ScriptedEvent> ParseEventScript(std::istream& in) {
                     fail("the damage must be 0.." + std::to_string(kMostDamage) + " percent");
                 }
                 expected = 4;
+                break;
+            case ScriptedKind::Move:
+                unitArg(2);
+                e.value = intArg(3, "the column", std::nullopt);
+                e.row = intArg(4, "the row", std::nullopt);
+                if (e.value < 1 || e.value > kMostCell || e.row < 1 || e.row > kMostCell) {
+                    fail("the cell must be 1.." + std::to_string(kMostCell) + " in each direction");
+                }
+                expected = 5;
                 break;
             case ScriptedKind::Leave:
                 e.team = intArg(2, "a team", std::nullopt);

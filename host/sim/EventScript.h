@@ -10,7 +10,7 @@
 namespace host {
 
 
-enum class ScriptedKind { Destroy, Capture, Disable, Hit, Menu, Scan, Probe, OrbitEnter, OrbitLeave, Leave, Timer };
+enum class ScriptedKind { Destroy, Capture, Disable, Hit, Menu, Scan, Probe, OrbitEnter, OrbitLeave, Move, Leave, Timer };
 const char* ScriptedKindName(ScriptedKind kind);
 
 struct ScriptedEvent {
@@ -19,7 +19,8 @@ struct ScriptedEvent {
     int team = 0;              // the unit's team (the team it was created in); the team for leave
     int index = 0;             // the unit's place in its team, in creation order
     int value = 0;             // capture: new team; menu: text index; scan: state (-1 toggles);
-                               // hit: damage in percent; timer: timer number
+                               // hit: damage in percent; timer: timer number; move: column
+    int row = 0;               // move: row
     int line = 0;              // line in the file
 };
 

@@ -118,6 +118,15 @@ bool Simulation::Scripted(const ScriptedEvent& e) {
         case ScriptedKind::Probe: return Probe(*u);
         case ScriptedKind::OrbitEnter: return Orbit(*u, true, 0);
         case ScriptedKind::OrbitLeave: return Orbit(*u, false, 0);
+        case ScriptedKind::Move: {
+            // The ship flies there (the player's own flying): no event.
+            u->x = static_cast<float>(e.value);
+            u->y = static_cast<float>(e.row);
+            nlohmann::json f = Fact(*u, "moved");
+            f["cell"] = {u->Column(), u->Row()};
+            Emit(std::move(f));
+            return ended_;
+        }
         default:
             return ended_;
     }
