@@ -48,7 +48,7 @@ int CartelMission::SetupBattle(MissionSetup& /*setup*/) {
 void CartelMission::ApplyOutcome(int level) {
     AddEndMessage(family_.firstOutcome + level);
     if (family_.captureText >= 0 && Flag(kCaptured)) AddEndMessage(family_.captureText);
-    SetPrestige(family_.start, Get(kBonus));
+    SetPrestige(kPrestige, Get(kBonus));
 }
 
 int CartelMission::OnFinish(int /*code*/) {

@@ -107,7 +107,7 @@ struct Family {
     // an end text after the level's); each adds 1 kill and 25 bonus.
     int killText = -1;
     int captureText = -1;
-    PrestigeRow start = kPrestige;
+    PrestigeRow start = kPrestige;  // set in SetupBattle; the final one is always kPrestige and the bonus
     std::span<const Relation> relations;  // set both ways in SetupBattle
 };
 
@@ -184,13 +184,14 @@ constexpr Outfit Escorts(const EscortRow& row) {
     return {.team = kEnemyTeam, .pairWith = kPlayer, .each = each};
 }
 
-// The planets of team 7: the first one named; each aimed at the player's
-// ship at its list position, then `menu` (its items and watched events).
-constexpr Outfit Planets(int name, const Beats& menu) {
+// The planets of team 7 (or another team's): the first one named; each
+// aimed at the player's ship at its list position, then `menu` (its items
+// and watched events).
+constexpr Outfit Planets(int name, const Beats& menu, int team = kPlanetTeam) {
     using namespace beats;
     Beats each = {Order(ORDER_ATTACK)};
     each.Then(menu);
-    return {.team = kPlanetTeam, .pairWith = kPlayer, .first = {Name(name)}, .each = each};
+    return {.team = team, .pairWith = kPlayer, .first = {Name(name)}, .each = each};
 }
 
 // A hail with four replies: the sound, a draw of 0 to 3, the hail offered
@@ -201,10 +202,13 @@ constexpr Beats Hail(int label, int firstReply, Beat then) {
 }
 
 // Leaving the campaign ("Self Destruct" from mission 4 on): the leaving
-// text, the two sounds and the exit flag, which OnFinish reads.
-constexpr Beats Leave(int text) {
+// text, the two sounds and the exit flag, which OnFinish reads. In
+// mission 7 the battle ends there and then (`atOnce`, result 8).
+constexpr Beats Leave(int text, bool atOnce = false) {
     using namespace beats;
-    return {Show(text), Sound(kLeaving), Sound(kLeaving2), Set(kExit)};
+    Beats leave = {Show(text), Sound(kLeaving), Sound(kLeaving2), Set(kExit)};
+    if (atOnce) leave.Then(EndWith(RESULT_OPPONENT_OTHER));
+    return leave;
 }
 // "Exit Campaign" of missions 2 and 3: leaving, and the device's label
 // back in slot 2 of the player's first ship.
