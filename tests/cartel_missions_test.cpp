@@ -1,5 +1,5 @@
-// The cartel campaign's missions Corvale2, Corvale3 and Corvale4, played
-// through their built plug-ins by the stand-in host. The golden transcripts
+// The cartel campaign's missions, played through their built plug-ins by
+// the stand-in host. The golden transcripts
 // (tests/golden/) hold each mission's paths with every text and request at
 // the ranges of the simulated map; these tests set the ranges, conditions
 // and difficulties a transcript cannot reach: the limits of devices, scans
@@ -103,6 +103,9 @@ struct ChainCase {
     std::function<int(Cartel&)> win;
     // Chooses the mission's way to leave the campaign.
     std::function<void(Cartel&)> leaveCampaign;
+    // Ends the battle rated but lost (by default the opponent leaves with
+    // nothing done).
+    std::function<int(Cartel&)> lose = [](Cartel& c) { return c.b->TeamLeft(kEnemyTeam); };
 };
 
 void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.plugin; }
@@ -138,6 +141,16 @@ std::vector<ChainCase> ChainCases() {
              return c.b->Destroy(c.At(kEnemyTeam));
          },
          [](Cartel& c) { c.b->Menu(c.At(kEnemyTeam), 21); }},  // "Self Destruct"
+        {"Corvale5", "Corvale6.scr",
+         [](Cartel& c) {
+             c.b->Capture(c.At(kTeam8), kPlayerTeam);  // the base
+             return c.b->TeamLeft(kEnemyTeam);
+         },
+         [](Cartel& c) { c.b->Menu(c.At(kEnemyTeam), 25); }},  // "Self Destruct"
+        {"Corvale6", "Corvale7.scr",
+         [](Cartel& c) { return c.b->TeamLeft(kEnemyTeam); },  // the station held, nothing lost
+         [](Cartel& c) { c.b->Menu(c.At(kEnemyTeam), 20); },   // "Self Destruct"
+         [](Cartel& c) { return c.b->Destroy(c.Flagship()); }},  // the station lost
     };
 }
 
@@ -154,7 +167,9 @@ TEST_P(Chain, WonNamesTheNextScript) {
 TEST_P(Chain, LostNamesItself) {
     {
         Cartel c(GetParam().plugin);
-        EXPECT_EQ(c.NextScript(c.b->TeamLeft(kEnemyTeam)), GetParam().plugin + ".scr");  // rated, not won
+        const int result = GetParam().lose(c);
+        EXPECT_GE(c.b->OutcomeLevel(), 2);
+        EXPECT_EQ(c.NextScript(result), GetParam().plugin + ".scr");  // rated, not won
     }
     Cartel c(GetParam().plugin);
     EXPECT_EQ(c.NextScript(c.b->Destroy(c.Flagship())), GetParam().plugin + ".scr");  // not rated
@@ -542,6 +557,370 @@ TEST(Corvale4, ExitCampaignLeavesTheCampaign) {
     EXPECT_EQ(c.ShownSince(from),
               (std::vector<std::string>{" Now leaving Vessik Campaign.... Hit ESC to end mission...  \n "}));
     EXPECT_EQ(c.NextScript(c.b->TeamLeft(kPlayerTeam)), "CorvaleExit.scr");
+}
+
+// ============================================================================
+// Corvale5: the base, Zeziduver, and the newcomers while he lives.
+
+constexpr int kZeziduverTeam = 9;
+
+struct Corvale5Case {
+    std::string name;
+    bool captureBase;
+    int zeziduver;    // 0: left alone, 1: destroyed, 2: captured
+    int kills;        // team-6 units destroyed
+    bool destroyBase;  // at the end: 4096 at once
+    int level;
+};
+
+class Corvale5Rating : public ::testing::TestWithParam<Corvale5Case> {};
+
+TEST_P(Corvale5Rating, ByTheBaseZeziduverAndTheKills) {
+    const Corvale5Case& rc = GetParam();
+    Cartel c("Corvale5");
+    if (rc.captureBase) {
+        c.b->Capture(c.At(kTeam8), kPlayerTeam);
+        c.b->PlaceUnits();
+        ASSERT_EQ(c.b->UnitCount(kZeziduverTeam), 1);
+    }
+    if (rc.zeziduver == 1) c.b->Destroy(c.At(kZeziduverTeam));
+    if (rc.zeziduver == 2) c.b->Capture(c.At(kZeziduverTeam), kPlayerTeam);
+    for (int i = 0; i < rc.kills; ++i) {
+        c.b->Destroy(c.At(kEnemyTeam, i));
+        c.b->PlaceUnits();
+    }
+    int result = 0;
+    if (rc.destroyBase) {
+        result = c.b->Destroy(c.At(kTeam8));
+        EXPECT_EQ(result, RESULT_PLAYER_LEFT);
+    } else {
+        result = c.b->TeamLeft(kEnemyTeam);
+    }
+    EXPECT_EQ(c.b->OutcomeLevel(), rc.level);
+    EXPECT_EQ(c.NextScript(result), rc.level <= 1 ? "Corvale6.scr" : "Corvale5.scr");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corvale5, Corvale5Rating,
+    ::testing::Values(Corvale5Case{"BaseAndZeziduverDestroyed", true, 1, 0, false, 0},
+                      Corvale5Case{"BaseAndZeziduverCaptured", true, 2, 0, false, 1},
+                      Corvale5Case{"BaseAlone", true, 0, 3, false, 1},
+                      Corvale5Case{"BaseCapturedThenDestroyed", true, 1, 1, true, 4},
+                      Corvale5Case{"SixKills", false, 0, 6, false, 2},
+                      Corvale5Case{"FiveKillsThenTheBaseDestroyed", false, 0, 5, true, 3},
+                      Corvale5Case{"TwoKills", false, 0, 2, false, 3},
+                      Corvale5Case{"OneKill", false, 0, 1, false, 4}),
+    [](const auto& info) { return info.param.name; });
+
+// Every kill after the sixth brings one O-PR1 at marker 15, captures too,
+// until Zeziduver's ship is destroyed.
+TEST(Corvale5, NewcomersUntilZeziduverIsDestroyed) {
+    Cartel c("Corvale5");
+    c.b->Capture(c.At(kTeam8), kPlayerTeam);  // Zeziduver and three escorts: ten on team 6
+    c.b->PlaceUnits();
+    ASSERT_EQ(c.b->UnitCount(kEnemyTeam), 10);
+    for (int i = 0; i < 6; ++i) c.b->Destroy(c.At(kEnemyTeam, i));
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), 10);
+    c.b->Capture(c.At(kEnemyTeam, 6), kPlayerTeam);  // the seventh kill
+    c.b->PlaceUnits();
+    ASSERT_EQ(c.b->UnitCount(kEnemyTeam), 11);
+    EXPECT_EQ(c.b->Unit(kEnemyTeam, 10).classCode, "O-PR1");
+    EXPECT_EQ(c.b->Unit(kEnemyTeam, 10).marker, 15);
+    c.b->Destroy(c.At(kEnemyTeam, 7));
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), 12);
+    c.b->Destroy(c.At(kZeziduverTeam));
+    c.b->Destroy(c.At(kEnemyTeam, 8));
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), 12);
+}
+
+// The base warns above 80 percent damage, a fraction above too.
+TEST(Corvale5, TheBaseWarnsAboveEightyPercent) {
+    for (const auto& [damage, warned] : {std::pair{80.0f, false}, std::pair{80.5f, true}, std::pair{95.0f, true}}) {
+        Cartel c("Corvale5");
+        c.b->SetCondition(c.At(kTeam8), damage);
+        const std::size_t from = c.b->Messages().size();
+        c.b->Event(EV_HIT, c.At(kTeam8), kTeam8);
+        EXPECT_EQ(c.ShownSinceStartsWith(from, "Sir, the base station has taken major damage"), warned) << damage;
+        if (warned) {
+            EXPECT_EQ(c.b->Messages().back().kind, MSG_ALARM);
+        }
+    }
+}
+
+// ============================================================================
+// Corvale6: losses rate the defence; a pirate destroyed early is replaced,
+// and the thirteenth kill brings the support ships once.
+
+// Destroys team-6 units, the newest last, until `kills` were destroyed.
+void DestroyPirates(Cartel& c, int kills) {
+    for (int i = 0; kills > 0; ++i, --kills) {
+        c.b->Destroy(c.At(kEnemyTeam, i));
+        c.b->PlaceUnits();
+    }
+}
+
+// The second fleet (story step 2) first, so that team 6 outlasts the
+// counting: ten pirates.
+void BringTheSecondFleet(Cartel& c) {
+    for (int step = 0; step <= 2; ++step) c.b->Timer();
+    c.b->PlaceUnits();
+    ASSERT_EQ(c.b->UnitCount(kEnemyTeam), 10);
+}
+
+TEST(Corvale6, PiratesAreReplacedUntilTheEighthKillAndTheSupportShipsComeOnce) {
+    Cartel c("Corvale6");
+    BringTheSecondFleet(c);
+    DestroyPirates(c, 7);  // kills 1 to 7: each replaced
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), 17);
+    for (int i = 7; i < 12; ++i) c.b->Destroy(c.At(kEnemyTeam, i));  // kills 8 to 12: none
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), 17);
+    EXPECT_EQ(c.b->UnitCount(kPlayerTeam), 6);  // the station and the platforms
+    c.b->Destroy(c.At(kEnemyTeam, 12));  // the thirteenth kill
+    c.b->PlaceUnits();
+    ASSERT_EQ(c.b->UnitCount(kPlayerTeam), 12);
+    EXPECT_EQ(c.b->Unit(kPlayerTeam, 6).classCode, "O-BR1");
+    EXPECT_EQ(c.b->Sounds().back(), 119);
+    c.b->Destroy(c.At(kEnemyTeam, 13));
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kPlayerTeam), 12);  // once
+}
+
+struct LossCase {
+    int losses;
+    int level;
+};
+
+class Corvale6Rating : public ::testing::TestWithParam<LossCase> {};
+
+// Losses of any unit of the player's team count: the platforms, then the
+// support ships once they came.
+TEST_P(Corvale6Rating, ByTheLosses) {
+    Cartel c("Corvale6");
+    if (GetParam().losses > 5) {
+        BringTheSecondFleet(c);
+        DestroyPirates(c, 13);
+        ASSERT_EQ(c.b->UnitCount(kPlayerTeam), 12);
+    }
+    for (int i = 1; i <= GetParam().losses; ++i) c.b->Destroy(c.At(kPlayerTeam, i));
+    const int result = c.b->TeamLeft(kEnemyTeam);
+    EXPECT_EQ(c.b->OutcomeLevel(), GetParam().level) << GetParam().losses;
+    EXPECT_EQ(c.NextScript(result), GetParam().level <= 1 ? "Corvale7.scr" : "Corvale6.scr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Corvale6, Corvale6Rating,
+                         ::testing::Values(LossCase{0, 0}, LossCase{4, 0}, LossCase{5, 1}, LossCase{6, 1},
+                                           LossCase{7, 2}, LossCase{8, 2}, LossCase{9, 3}, LossCase{11, 3}),
+                         [](const auto& info) { return "losses" + std::to_string(info.param.losses); });
+
+// The station is known by what it is, not by the handle the host gave it
+// (1001 here): its loss ends the battle at once, level 4, whatever else.
+TEST(Corvale6, TheStationLostEndsTheBattleAtLevelFour) {
+    Cartel c("Corvale6");
+    ASSERT_NE(c.Flagship(), 1);
+    EXPECT_EQ(c.b->Destroy(c.At(kPlayerTeam, 1)), 0);  // a platform: the battle goes on
+    EXPECT_EQ(c.b->Destroy(c.Flagship()), RESULT_PLAYER_LEFT);
+    EXPECT_EQ(c.b->OutcomeLevel(), 4);
+    EXPECT_EQ(c.b->EndTexts().front().rfind("Devastating Defeat!", 0), 0u);
+}
+
+// ============================================================================
+// Corvale7: the councils, the truce, the devices and the wormhole.
+
+constexpr int kDunmarr = 7, kZibbor = 8, kGlobarin = 9, kRaiders = 10, kAsteroid = 11;
+
+// The story's timer, fired n times.
+void Tick(Cartel& c, int n) {
+    for (int i = 0; i < n; ++i) c.b->Timer();
+}
+
+// Every council won over from within range, and the story to step 9.
+void WinTheCouncils(Cartel& c) {
+    c.b->SetRange(5.0f);
+    c.b->Menu(c.At(kEnemyTeam), 25);  // the Quaveli asked nicely
+    c.b->Menu(c.At(kDunmarr), 32);    // the Chittrak's truce refused: answered all the same
+    c.b->Menu(c.At(kZibbor), 35);     // the Zibbor asked nicely
+    Tick(c, 10);                      // steps 0 to 9: the raiders
+    c.b->PlaceUnits();
+}
+
+// The declogger fired at the asteroid from within 25, and the Deduder's
+// arrival in the wormhole.
+void EnterTheWormhole(Cartel& c) {
+    c.b->SetRange(c.Flagship(), c.At(kAsteroid), 20.0f);
+    c.b->Menu(c.At(kAsteroid), 42);
+    ASSERT_EQ(c.b->Requests(REQ_MOVE_TO).size(), 1u);
+    c.b->Event(EV_ARRIVED, c.Flagship(), kPlayerTeam);
+    c.b->PlaceUnits();
+}
+
+TEST(Corvale7, TheCouncilsListenOnlyFromWithinTen) {
+    for (const auto& [range, answered] : {std::pair{10.0f, false}, std::pair{9.5f, true}}) {
+        Cartel c("Corvale7");
+        c.b->SetRange(range);
+        const std::size_t from = c.b->Messages().size();
+        c.b->Menu(c.At(kZibbor), 33);
+        const std::vector<std::string> shown = c.ShownSince(from);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(StartsWith(shown.front(), "Zibbor Council, Greetings!"), answered) << range;
+        EXPECT_EQ(c.Slot(c.At(kZibbor), 1), answered ? 35 : 33);  // the next item, or the same again
+        EXPECT_EQ(c.b->Sounds().front(), kAck);                     // first, in range or not
+    }
+}
+
+// Step 8 waits for the Quaveli and Zibbor won over and the Chittrak's
+// truce answered; a threat after asking nicely undoes it.
+TEST(Corvale7, TheStoryWaitsForTheCouncils) {
+    Cartel c("Corvale7");
+    c.b->SetRange(5.0f);
+    c.b->Menu(c.At(kEnemyTeam), 25);
+    c.b->Menu(c.At(kZibbor), 35);
+    Tick(c, 12);  // steps 0 to 8, then step 8 three more times
+    EXPECT_EQ(c.b->UnitCount(kRaiders), 0);
+    c.b->Menu(c.At(kDunmarr), 31);  // the truce accepted
+    c.b->Menu(c.At(kZibbor), 36);   // the Zibbor threatened: no longer won
+    Tick(c, 2);
+    EXPECT_EQ(c.b->UnitCount(kRaiders), 0);
+    c.b->Menu(c.At(kZibbor), 35);
+    Tick(c, 2);  // step 8 passes, step 9 brings the raiders
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kRaiders), 7);
+}
+
+// Dunmarr's mean damage above 10 (fractions count) offers the truce at each
+// hit on a planet until it is answered.
+TEST(Corvale7, TheTruceOfferFollowsDunmarrsMeanDamage) {
+    Cartel c("Corvale7");
+    const auto offers = [&] { return c.b->Requests(REQ_MENU_ITEM).size(); };
+    c.b->SetCondition(c.At(kDunmarr), 10.0f);
+    std::size_t before = offers();
+    c.b->Event(EV_HIT, c.At(kZibbor), kZibbor);
+    EXPECT_EQ(offers(), before);
+    c.b->SetCondition(c.At(kDunmarr), 10.5f);
+    c.b->Event(EV_HIT, c.At(kZibbor), kZibbor);
+    EXPECT_EQ(c.Slot(c.At(kDunmarr), 1), 31);
+    EXPECT_EQ(c.Slot(c.At(kDunmarr), 2), 32);
+    EXPECT_EQ(c.b->Sounds().back(), 367);
+    c.b->SetRange(5.0f);
+    c.b->Menu(c.At(kDunmarr), 31);
+    before = offers();
+    c.b->Event(EV_HIT, c.At(kDunmarr), kDunmarr);
+    EXPECT_EQ(offers(), before);
+}
+
+// The declogger: out of range (25 and beyond) it stays charged and is
+// offered again; in range it is spent, ordering the Deduder into the
+// wormhole, and chosen again it says so.
+TEST(Corvale7, TheDecloggerWorksOnceAndOnlyWithinTwentyFive) {
+    Cartel c("Corvale7");
+    c.b->SetRange(c.Flagship(), c.At(kAsteroid), 25.0f);
+    c.b->Menu(c.At(kAsteroid), 42);
+    EXPECT_EQ(c.b->Messages().back().text, "We are out of the device's range, sir! (25K maximum range)");
+    EXPECT_EQ(c.b->Sounds().back(), kRefused);
+    EXPECT_EQ(c.Slot(c.At(kAsteroid), 1), 42);
+    EXPECT_TRUE(c.Attributes(c.At(kAsteroid)).empty());
+    c.b->SetRange(c.Flagship(), c.At(kAsteroid), 24.5f);
+    c.b->Menu(c.At(kAsteroid), 42);
+    EXPECT_EQ(c.Attributes(c.At(kAsteroid)),
+              (std::vector<std::pair<int, float>>{{ATTR_29, 100.0f}, {ATTR_DAMAGE, 5000.0f}}));
+    const std::vector<host::Request> moves = c.b->Requests(REQ_MOVE_TO);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].unit, c.Flagship());
+    EXPECT_EQ(moves[0].value, 1.0f);
+    c.b->Menu(c.At(kAsteroid), 42);
+    EXPECT_EQ(c.b->Messages().back().text, "We have already used our declogging device, sir!");
+}
+
+// The detonator fired at the asteroid destroys it for good; chosen again
+// it is used up.
+TEST(Corvale7, TheDetonatorOnTheAsteroidClosesTheWormhole) {
+    Cartel c("Corvale7");
+    c.b->SetRange(c.Flagship(), c.At(kAsteroid), 10.0f);
+    const std::size_t from = c.b->Messages().size();
+    c.b->Menu(c.At(kAsteroid), 43);
+    EXPECT_TRUE(c.ShownSinceStartsWith(from, "Quantum Detonator Activated, [PLAYER_RANK]!  The wormhole has completely"));
+    c.b->Menu(c.At(kAsteroid), 43);
+    EXPECT_EQ(c.b->Messages().back().text, "We have already used our quantum detonator, sir!");
+}
+
+struct Corvale7Case {
+    std::string name;
+    std::function<int(Cartel&)> play;  // the end result
+    int level;
+    std::string next;
+};
+
+class Corvale7Stages : public ::testing::TestWithParam<Corvale7Case> {};
+
+TEST_P(Corvale7Stages, TheLevelCountsTheStagesReached) {
+    Cartel c("Corvale7");
+    const int result = GetParam().play(c);
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(c.b->OutcomeLevel(), GetParam().level);
+    EXPECT_EQ(c.NextScript(result), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corvale7, Corvale7Stages,
+    ::testing::Values(
+        Corvale7Case{"NothingDone", [](Cartel& c) { return c.b->TeamLeft(kEnemyTeam); }, 4, "Corvale7.scr"},
+        Corvale7Case{"ARaiderCaptured",
+                     [](Cartel& c) {
+                         WinTheCouncils(c);
+                         c.b->Capture(c.At(kRaiders, 3), kPlayerTeam);
+                         return c.b->TeamLeft(kEnemyTeam);
+                     },
+                     3, "Corvale7.scr"},
+        Corvale7Case{"Peace",
+                     [](Cartel& c) {
+                         WinTheCouncils(c);
+                         c.b->Capture(c.At(kRaiders), kPlayerTeam);
+                         for (const auto& [team, label] : {std::pair{kEnemyTeam, 39}, std::pair{kDunmarr, 40},
+                                                           std::pair{kZibbor, 41}})
+                             c.b->Menu(c.At(team), label);
+                         Tick(c, 2);  // steps 10 and 11
+                         return c.b->TeamLeft(kEnemyTeam);
+                     },
+                     2, "Corvale7.scr"},
+        Corvale7Case{"InTheWormhole",
+                     [](Cartel& c) {
+                         EnterTheWormhole(c);
+                         return c.b->TeamLeft(kEnemyTeam);
+                     },
+                     1, "Corvale8.scr"},
+        Corvale7Case{"TheGlobarinPlanetDestroyed",
+                     [](Cartel& c) {
+                         EnterTheWormhole(c);
+                         c.b->Destroy(c.At(kGlobarin));  // the story to step 25 in 15 s
+                         Tick(c, 1);
+                         return c.b->TeamLeft(kEnemyTeam);
+                     },
+                     0, "Corvale8.scr"},
+        Corvale7Case{"SelfDestructEndsItAtOnce",
+                     [](Cartel& c) {
+                         EnterTheWormhole(c);
+                         return c.b->Menu(c.At(kGlobarin), 22);
+                     },
+                     1, "Corvale8.scr"},  // rated as it stands: won beats exit
+        Corvale7Case{"SelfDestructBeforeAnything",
+                     [](Cartel& c) { return c.b->Menu(c.At(kEnemyTeam), 22); }, 4, "CorvaleExit.scr"}),
+    [](const auto& info) { return info.param.name; });
+
+// The entry: the three planets removed, the Globarin planet and twelve
+// fighters created, the map drawn round the wormhole's cell.
+TEST(Corvale7, TheWormholeEntryRedrawsTheMap) {
+    Cartel c("Corvale7");
+    EnterTheWormhole(c);
+    for (const int team : {kEnemyTeam, kDunmarr, kZibbor})
+        EXPECT_EQ(c.Attributes(c.At(team)), (std::vector<std::pair<int, float>>{{ATTR_29, 100.0f}, {ATTR_DAMAGE, 5000.0f}}));
+    EXPECT_EQ(c.b->UnitCount(kGlobarin), 1);
+    EXPECT_EQ(c.b->UnitCount(12), 12);
+    std::vector<int> cells;
+    for (const host::Request& r : c.b->Requests(REQ_SET_MAP_CELL)) cells.push_back(r.first);
+    EXPECT_EQ(cells, (std::vector<int>{'E', 'B', 'b', 'D', 'd', 'D', 'd', 'B', 'b'}));
 }
 
 }  // namespace

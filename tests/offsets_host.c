@@ -75,7 +75,8 @@ struct Sent {
     char text[256];
     char name[64];
 };
-static struct Sent sent[512];
+#define MAX_SENT 8192 /* Corvale7's wormhole sends some 2,000 */
+static struct Sent sent[MAX_SENT];
 static int sentCount = 0;
 static char messages[64][256];
 static int messageKinds[64];
@@ -89,7 +90,9 @@ static struct Unit units[32];
 static int unitCount = 0;
 
 static void OnRequest(void *request) {
-    struct Sent *s = &sent[sentCount < 511 ? sentCount++ : 511];
+    struct Sent *s;
+    CHECK(sentCount < MAX_SENT, "more than %d requests", MAX_SENT);
+    s = &sent[sentCount < MAX_SENT - 1 ? sentCount++ : MAX_SENT - 1];
     const char *name = (const char *)Ptr(request, 100);
     s->code = I32(request, 0);
     s->unit = I32(request, 4);
@@ -525,6 +528,8 @@ struct CartelCase {
     const char *title;
     int unitCount;
     const char *flagshipClass;
+    const char *flagshipName;
+    int relation6;             /* the player's team's relation to team 6 */
     int mapRows;               /* grid rows; the map has 6 lines more */
     int playerColumn, playerRow;
     const char *afterFirstTimer; /* the first story text, kind 4; NULL: not checked */
@@ -549,15 +554,45 @@ static int WinCorvale4(void) {
     return Event(1, units[FirstOf(6)].handle, 6, 0);
 }
 
+static int WinCorvale5(void) {
+    CHECK(Event(2, units[FirstOf(8)].handle, 8, 0) == 0, "the base captured");
+    BindNew(); /* Zeziduver and his escorts */
+    return Event(0x100000, 6, 20, 0);
+}
+
+static int WinCorvale6(void) { return Event(0x100000, 6, 20, 0); } /* the station held, nothing lost */
+
+static int WinCorvale7(void) {
+    /* The declogger on the asteroid (every range is 10: within 25), then the
+       Deduder's arrival at the wormhole, with the move value it was sent. */
+    CHECK(Event(64, units[FirstOf(11)].handle, 11, 42) == 0, "declogger");
+    CHECK(CountSent(2048) == 1, "the Deduder ordered into the wormhole");
+    CHECK(Event(8, units[0].handle, 0, 0) == 0, "arrived");
+    BindNew(); /* the Globarin planet and its fighters */
+    return Event(0x100000, 6, 20, 0);
+}
+
 static const struct CartelCase kCartel[] = {
-    {"Corvale2.scr", "Vessik Campaign Mission #2: Gat Attack (Dorran)", 7, "O-PR2", 30, 14, 21, NULL, WinCorvale2, 1,
+    {"Corvale2.scr", "Vessik Campaign Mission #2: Gat Attack (Dorran)", 7, "O-PR2", " Deduder ", 6, 30, 14, 21, NULL,
+     WinCorvale2, 1,
      175, 2, "Captain, we captured a working Gatling Phaser!!! ", "Corvale3.scr"},
-    {"Corvale3.scr", "Vessik Campaign Mission #3: Power of the Ancients (Dorran)", 8, "O-DBR3", 30, 26, 25,
+    {"Corvale3.scr", "Vessik Campaign Mission #3: Power of the Ancients (Dorran)", 8, "O-DBR3", " Deduder ", 6, 30,
+     26, 25,
      "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!", WinCorvale3, 1, 175, 3,
      "You may have missed something valuable on the planet... Do better next time! \n", "Corvale4.scr"},
-    {"Corvale4.scr", "Vessik Campaign Mission #4: Encounter at Tavros I (Dorran)", 3, "O-DBR3", 19, 5, 14,
-     "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!", WinCorvale4, 0, 150, 1,
+    {"Corvale4.scr", "Vessik Campaign Mission #4: Encounter at Tavros I (Dorran)", 3, "O-DBR3", " Deduder ", 6, 19, 5,
+     14, "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!", WinCorvale4, 0, 150, 1,
      "Astounding Victory!", "Corvale5.scr"},
+    {"Corvale5.scr", "Vessik Campaign Mission #5: A Place to call Home (Dorran)", 11, "O-BRH3", " Black Rose", 6, 19,
+     5, 17, "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!", WinCorvale5, 1, 150,
+     1, "Victory!", "Corvale6.scr"},
+    {"Corvale6.scr", "Vessik Campaign Mission #6: All Alone in the Wilderness (Dorran)", 13, "O-SB+", " Your Station", 6,
+     19, 13, 10, "Commodor Level - Average   To EXIT campaign, target PLANET, and use comm - GOOD LUCK!", WinCorvale6, 0,
+     150, 1, "Astounding Victory!", "Corvale7.scr"},
+    /* The councils neutral to the player; the puzzle's second stage. */
+    {"Corvale7.scr", "Vessik Campaign Mission #7: Search for the Globarin (Dorran)", 5, "O-CA3", " Deduder ", 5, 40, 3,
+     35, "Commodor Level - Average   To EXIT campaign, Use Self Destruct - GOOD LUCK!", WinCorvale7, 1, 150, 1,
+     "Victory!", "Corvale8.scr"},
 };
 
 static void PlayCartel(const struct CartelCase *c) {
@@ -584,16 +619,16 @@ static void PlayCartel(const struct CartelCase *c) {
     CHECK(CountSent(0x8000) == 1, "take command");
     for (i = 0; i < sentCount; ++i) {
         if (sent[i].code == 0x400000 && sent[i].unit == units[0].handle)
-            named += strcmp(sent[i].name, " Deduder ") == 0;
+            named += strcmp(sent[i].name, c->flagshipName) == 0;
         if (sent[i].code == 1024) {
             ++timers;
             CHECK(sent[i].first == 5 && sent[i].second == 13, "first timer");
         }
     }
-    CHECK(named == 1, "the flagship named \" Deduder \"");
+    CHECK(named == 1, "the flagship named \"%s\"", c->flagshipName);
     CHECK(timers == 1, "one timer");
     CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
-    CHECK(((RelationOp)Slots()[12])(script, 0, 6) == 6, "relation to team 6");
+    CHECK(((RelationOp)Slots()[12])(script, 0, 6) == c->relation6, "relation to team 6");
 
     CHECK(Event(32, 13, 20, 0) == 0, "timer");
     if (c->afterFirstTimer)
