@@ -138,6 +138,11 @@ int BattleState::Random(int low, int high) {
     return context_.host != nullptr ? context_.host->Random(low, high) : low;
 }
 
+int BattleState::Draw(int choices) {
+    const int drawn = Random(0, choices - 1);
+    return drawn >= 0 && drawn < choices ? drawn : 0;
+}
+
 int BattleState::CheckOutcome(int playerTeam, const Ship* playerShip, int enemyTeam) {
     int t = playerTeam;
     const bool playerDisabled = playerShip != nullptr && playerShip->HasStatus(DISABLED);

@@ -52,6 +52,9 @@ public:
     void SetMapCell(int character, int column, int row);
     int Ask(int textIndex, int answersIndex);
     int Random(int low, int high);
+    // One of `choices`: Random(0, choices - 1). A host that answers outside
+    // that range gets the first choice, as the setup's picks do.
+    int Draw(int choices);
 
     // The standard end test.
     int CheckOutcome(int playerTeam, const Ship* playerShip, int enemyTeam);

@@ -127,10 +127,7 @@ void BeatPlayer::Do(const Beat& beat, Scene& scene) {
             battle.SetTimer(beat.b, beat.a);
             break;
         case Beat::Draw:
-            // A host that answers outside the asked range gets the first
-            // choice, as the setup's picks do.
-            scene.drawn = battle.Random(0, beat.a - 1);
-            if (scene.drawn < 0 || scene.drawn >= beat.a) scene.drawn = 0;
+            scene.drawn = battle.Draw(beat.a);
             break;
         case Beat::Ask:
             scene.drawn = battle.Ask(beat.a, beat.b);

@@ -1,23 +1,39 @@
 #include "Units.h"
 
+#include <optional>
+
 #include "MissionHooks.h"
+#include "Saturate.h"
 
 namespace {
-bool CreatedAt(const UnitRow& row, int difficulty) {
+bool CreatedAt(const UnitRow& row, int wave, int difficulty) {
+    if (row.wave != wave && row.wave != kEveryWave) return false;
     if (row.difficulties == kAnyDifficulty) return true;
     return difficulty >= DIFFICULTY_EASY && difficulty <= DIFFICULTY_HARD && ((row.difficulties >> difficulty) & 1) != 0;
+}
+
+// Whether the team may buy the group: it has no limit, or no more active
+// units than the limit.
+bool HasRoom(const Team& buyer, const Purchase& group) {
+    return group.activeAtMost == kNoLimitOfUnits || buyer.CountActive() <= group.activeAtMost;
 }
 }  // namespace
 
 void CreateRows(MissionHooks& mission, std::span<const UnitRow> rows, int wave, int difficulty) {
+    std::optional<int> drawn;  // the call's one draw, made when a drawn row is first due
     for (const UnitRow& row : rows) {
-        if (row.wave != wave || !CreatedAt(row, difficulty)) continue;
+        if (!CreatedAt(row, wave, difficulty)) continue;
+        Team* team = mission.GetTeam(row.team);
+        if (team == nullptr) continue;
+        if (row.group != nullptr && !HasRoom(*team, *row.group)) continue;
+        if (row.draw.of > 0) {
+            if (!drawn) drawn = mission.battle.Draw(row.draw.of);
+            if (*drawn != row.draw.value) continue;
+        }
         if (row.group != nullptr) {
             Buy(mission, row.team, *row.group, row.marker);
             continue;
         }
-        Team* team = mission.GetTeam(row.team);
-        if (team == nullptr) continue;
         if (team->CreateUnit(row.classCode, row.marker) && row.tag != 0) team->Last()->SetTag(row.tag);
     }
 }
@@ -27,10 +43,12 @@ void Buy(MissionHooks& mission, int team, const Purchase& group, int marker) {
     const bool forPlayer =
         group.count == kPlayersActive || group.budget == kPlayersValue || group.preset == kPlayersHighestId;
     Team* player = forPlayer ? mission.PlayerTeam() : nullptr;
-    if (buyer == nullptr || (forPlayer && player == nullptr)) return;
+    if (buyer == nullptr || (forPlayer && player == nullptr) || !HasRoom(*buyer, group)) return;
+    const int budget = group.budget == kPlayersValue ? player->GetTotalValue() : group.budget;
     // An empty player team counts -1 active units: no unit is bought.
     buyer->CreateGroup({.count = group.count == kPlayersActive ? player->CountActive() : group.count,
-                        .budget = group.budget == kPlayersValue ? player->GetTotalValue() : group.budget,
+                        .budget = group.budgetFrom == kNoSlot ? budget
+                                                              : SaturatingAdd(budget, mission.Get(group.budgetFrom)),
                         .kind = group.kind,
                         .preset = group.preset == kPlayersHighestId ? player->HighestHostId() : group.preset,
                         .param = group.param,

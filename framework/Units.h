@@ -7,6 +7,7 @@
 //       {6,       "O-BCH1", 4,      11,   10},
 //       {.team = 6, .classCode = "H-HN", .marker = 17, .wave = 1, .difficulties = OnDifficulty(1, 2)},
 //       {.team = 6, .marker = 15, .group = &kEnemyGroup},   // a group the host fills
+//       {.team = 6, .marker = 19, .wave = kEveryWave, .group = &kPair, .draw = OnDraw(1, 3)},  // one draw in three
 //   };
 #pragma once
 
@@ -20,6 +21,8 @@ class MissionHooks;
 
 // In a unit row: created at every difficulty.
 inline constexpr int kAnyDifficulty = 0;
+// In a unit row: created by every CreateUnits call, whatever its wave.
+inline constexpr int kEveryWave = -1;
 // The difficulties a row is created at, as a mask: OnDifficulty(1, 2).
 template <class... D>
 constexpr int OnDifficulty(D... difficulty) {
@@ -36,13 +39,33 @@ inline constexpr int kKnownDifficulties = OnDifficulty(0, 1, 2);
 inline constexpr int kPlayersActive = -1000;
 inline constexpr int kPlayersValue = -1000;
 inline constexpr int kPlayersHighestId = -1000;
+// In a purchase: no slot adds to the budget; no limit on the buying team.
+inline constexpr int kNoSlot = -1;
+inline constexpr int kNoLimitOfUnits = -1000;
 struct Purchase {
     int count = kPlayersActive;
     int budget = kPlayersValue;
     int kind = 2;
     int preset = kPlayersHighestId;
     int param = 50;
+    // A budget that grows: the value of this state slot is added to
+    // `budget` when the group is bought.
+    int budgetFrom = kNoSlot;
+    // Bought only while the buying team has at most this many active units
+    // (a team without any unit counts -1, so it always buys).
+    int activeAtMost = kNoLimitOfUnits;
 };
+
+// A row chosen by a draw: each CreateUnits call that reaches such a row
+// draws once, Random(0, of - 1), and creates the drawn rows that are due
+// (their wave, difficulty and room for the group). Rows that are not due
+// are passed over before the draw, so a call that creates none of them
+// draws nothing. of = 0: the row is not drawn.
+struct Drawn {
+    int value = 0;
+    int of = 0;
+};
+constexpr Drawn OnDraw(int value, int of) { return {value, of}; }
 
 struct UnitRow {
     int team = kPlayer;
@@ -54,14 +77,18 @@ struct UnitRow {
     int difficulties = kAnyDifficulty;
     int tag = 0;      // the mission's own tag (Ship::GetTag)
     const Purchase* group = nullptr;  // a group on the marker, in place of one unit
+    Drawn draw = {};                  // created only when the call's draw gives draw.value
 };
 
 // Creates, in table order and each by its marker alone, the rows of the
-// wave whose difficulty mask allows `difficulty` (a row limited to some
-// difficulties is skipped at a difficulty outside 0..2). Tags the units.
+// wave (and those of kEveryWave) whose difficulty mask allows `difficulty`
+// (a row limited to some difficulties is skipped at a difficulty outside
+// 0..2), a group only while its team has room for it, a drawn row only
+// when the call's one draw gives its value. Tags the units.
 void CreateRows(MissionHooks& mission, std::span<const UnitRow> rows, int wave = 0, int difficulty = -1);
 // Creates one group on the team's marker (Purchase above); none when the
-// group is bought for a player's team that does not exist.
+// group is bought for a player's team that does not exist, or when the
+// buying team has no room for it.
 void Buy(MissionHooks& mission, int team, const Purchase& group, int marker);
 
 // How the units of one team are set up, at the start (ConfigureUnits) or

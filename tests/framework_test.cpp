@@ -1335,6 +1335,43 @@ TEST_F(Framework, UnitRowsByWaveAndDifficulty) {
               std::make_tuple(19, 7, 75));
 }
 
+// Rows of every wave, chosen by one draw per call, and groups whose budget
+// grows with a state slot and that a full team does not buy.
+TEST_F(Framework, DrawnRowsAndGroupsWithinALimit) {
+    constexpr int kRise = kMissionSlots;
+    static constexpr Purchase capped{.count = 1, .budget = 75, .preset = 3, .budgetFrom = kRise, .activeAtMost = 1};
+    constexpr UnitRow rows[] = {
+        {.team = 6, .marker = 15, .wave = kEveryWave, .group = &capped, .draw = OnDraw(0, 3)},
+        {.team = 6, .marker = 18, .wave = kEveryWave, .group = &capped, .draw = OnDraw(2, 3)},
+        {.team = 7, .classCode = "PL", .marker = 4},  // wave 0 alone
+    };
+    const auto made = [] {
+        std::vector<std::pair<int, int>> out;  // (marker, budget) of each creation
+        for (const UnitSpec& u : rec->asked) out.emplace_back(u.marker, u.hostId);
+        return out;
+    };
+    rec->randomQueue = {2, 0};
+    CreateRows(*probe, rows, 5);  // one draw, 2: the second row only
+    EXPECT_EQ(made(), (std::vector<std::pair<int, int>>{{18, 75}}));
+    EXPECT_EQ(rec->randomQueue.size(), 1u);
+
+    probe->SetState(kRise, 10);
+    rec->randomQueue = {0, 2};
+    CreateRows(*probe, rows, 0);  // team 6 holds one active unit: still room
+    EXPECT_EQ(made(), (std::vector<std::pair<int, int>>{{18, 75}, {15, 85}, {4, 0}}));
+    EXPECT_EQ(rec->randomQueue.size(), 1u);
+
+    // Two active units: no room, and no draw for rows that are not due.
+    CreateRows(*probe, rows, 0);
+    EXPECT_EQ(rec->asked.size(), 4u);
+    EXPECT_EQ(rec->asked.back().marker, 4);
+    EXPECT_EQ(rec->randomQueue.size(), 1u);
+    probe->GetTeam(6)->At(0)->SetStatus(DESTROYED, true);
+    CreateRows(*probe, rows, 2);  // one active again: the draw of 2
+    EXPECT_EQ(made().back(), std::make_pair(18, 85));
+    EXPECT_TRUE(rec->randomQueue.empty());
+}
+
 TEST(RewardsTest, LevelsPrestigeAndTheChain) {
     constexpr CountLevel kills[] = {{9, 9, 0}, {7, 8, 1}, {10, kNoLimit, 1}, {6, 6, 2}};
     EXPECT_EQ(LevelOf(9, kills, 3), 0);
