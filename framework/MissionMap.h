@@ -20,7 +20,7 @@
 //       MapGrid{"Open Space", {.columns = 30, .rows = 30, .rulerTail = " "}, kMapCells}}};
 //
 // The declaration is checked at build time: a cell outside its frame, two
-// cells on one place, '.', '|', a blank, a control or non-ASCII character
+// cells on one place, '.', '|', a control or non-ASCII character
 // as a cell, a frame the rulers cannot number, or a grid name that the
 // reader would find in an earlier grid's header does not compile (the
 // compiler reports the grid or layout as "not a constant expression",
@@ -82,11 +82,12 @@ consteval void CheckFrame(const MapFrame& frame) {
         if (*p != ' ') throw "the column ruler's tail is blanks only";
 }
 
-// Visible ASCII other than the empty cell '.' and the frame's '|' (the
-// reader takes a '|' as the end of the row).
+// Visible ASCII or a blank, other than the empty cell '.' and the frame's
+// '|' (the reader takes a '|' as the end of the row). A blank stands in
+// the grid like any other character: some maps have one.
 consteval void CheckCell(const MapCell& cell, const MapFrame& frame) {
-    if (cell.character <= ' ' || cell.character > '~' || cell.character == '.' || cell.character == '|')
-        throw "a cell holds a visible ASCII character other than '.' and '|'";
+    if (cell.character < ' ' || cell.character > '~' || cell.character == '.' || cell.character == '|')
+        throw "a cell holds a visible ASCII character or a blank, other than '.' and '|'";
     if (cell.column < 1 || cell.column > frame.columns || cell.row < 1 || cell.row > frame.rows)
         throw "a cell lies outside its grid's frame (cells are counted from 1)";
 }

@@ -168,6 +168,24 @@ TEST(MapFrameTest, RulersBordersAndRowLabelsFollowTheFrame) {
     EXPECT_STREQ(reader.NextLine(), "///");
 }
 
+// A blank is a cell like any other: it stands in its row, and the markers
+// beside it keep their columns.
+const MissionMap kBlankCell{MapLayout{
+    "Blank Maps", MapGrid{"Open", {.columns = 5, .rows = 1, .rulerTail = ""}, {{'H', 2, 1}, {' ', 3, 1}, {'I', 4, 1}}}}};
+
+TEST(MapFrameTest, ABlankCellStandsInItsRow) {
+    const std::vector<std::string> lines = AllLines(kBlankCell);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3], " |.H I.|");
+    MapReader reader(kBlankCell);
+    reader.Choose(0);
+    for (const auto& [c, expected] : {std::pair{'H', 2}, std::pair{'I', 4}}) {
+        int column = 0, row = 0;
+        EXPECT_TRUE(reader.FindMarker(c, column, row)) << c;
+        EXPECT_EQ(std::make_pair(column, row), std::make_pair(expected, 1)) << c;
+    }
+}
+
 // ---- Markers and grids found by name ----------------------------------------------
 
 // Three grids under one title, each found by its name; a marker may stand on
