@@ -19,7 +19,7 @@ CartelMission::CartelMission(MissionText& text, const MissionMap& map, const Fam
       ambient_(Ambient{.orbitEnter = family.orbitEnter,
                        .orbitLeave = family.orbitLeave,
                        .probe = family.probe,
-                       .probeKind = MSG_NOTICE}
+                       .probeKind = family.probeKind}
                    .Reactions()),
       tally_{{.code = EV_DESTROYED,
               .teams = TeamsOf(kEnemyTeam),
@@ -27,7 +27,7 @@ CartelMission::CartelMission(MissionText& text, const MissionMap& map, const Fam
              {.code = EV_CAPTURED,
               .teams = TeamsOf(kEnemyTeam),
               .beats = {Set(kCaptured), Add(kKills, 1), Add(kBonus, kKillBonus), Show(family.captureText)}}},
-      playbook_{.opening = {Show(family.head.start), Timer(kFirstStoryTimer)},
+      playbook_{.opening = {Show(family.head.start), Timer(family.firstStoryTimer)},
                 .crew = crew_,
                 .crewLevel = kOfficerLevel,
                 .tally = family.killText >= 0 ? std::span<const Reaction>(tally_) : std::span<const Reaction>(),

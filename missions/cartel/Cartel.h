@@ -109,6 +109,8 @@ struct Family {
     int captureText = -1;
     PrestigeRow start = kPrestige;  // set in SetupBattle; the final one is always kPrestige and the bonus
     std::span<const Relation> relations;  // set both ways in SetupBattle
+    int probeKind = MSG_NOTICE;            // the probe message's kind (the side mission: 1)
+    int firstStoryTimer = kFirstStoryTimer;  // timer 13 after the start message (the side mission: 15)
 };
 
 class CartelMission : public MissionHooks {
