@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "StandInHost.h"
@@ -33,9 +34,12 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.comp
 // A battle of one cartel mission, set up with one ship on the player's team.
 class Cartel {
 public:
-    explicit Cartel(const std::string& plugin, int difficulty = 1) {
+    explicit Cartel(const std::string& plugin, int difficulty = 1) : Cartel(plugin, difficulty, [](host::Battle&) {}) {}
+    // The same, with what the host offers or answers set up first.
+    Cartel(const std::string& plugin, int difficulty, const std::function<void(host::Battle&)>& prepare) {
         b = std::make_unique<host::Battle>(PluginPath(plugin));
         b->SetDifficulty(difficulty);
+        prepare(*b);
         b->Setup();
     }
 
@@ -921,6 +925,363 @@ TEST(Corvale7, TheWormholeEntryRedrawsTheMap) {
     std::vector<int> cells;
     for (const host::Request& r : c.b->Requests(REQ_SET_MAP_CELL)) cells.push_back(r.first);
     EXPECT_EQ(cells, (std::vector<int>{'E', 'B', 'b', 'D', 'd', 'D', 'd', 'B', 'b'}));
+
+// ============================================================================
+// CorvaleCoda, the side mission: the host's own ships rescue two officers
+// while enemy groups, bought within a budget that grows with the kills,
+// keep coming.
+
+constexpr int kDazoze1 = 7, kDazoze2 = 8;
+constexpr int kBeamHer = 11, kBeamHim = 13;
+
+// A battle of CorvaleCoda with the host's setup ships, whose first host id
+// is 40 (so the groups' preset, the player's highest host id, stands
+// apart from the table's 7). The setup's one pick is answered first; then
+// `draws` answer the groups' draws of 0..2, and the seeded source the rest.
+struct Coda : Cartel {
+    explicit Coda(int difficulty = 1, std::vector<int> draws = {}, int ships = 1)
+        : Cartel("CorvaleCoda", difficulty, [&](host::Battle& battle) {
+              for (int i = 0; i < ships; ++i) battle.AddSetupUnit("F-CA");
+              battle.SetNextHostId(40);
+              draws.insert(draws.begin(), 100);
+              battle.QueueRandom(draws);
+          }) {}
+
+    // The newest enemy.
+    HostHandle LastEnemy() const { return At(kEnemyTeam, b->UnitCount(kEnemyTeam) - 1); }
+
+    // Destroys the newest enemy and places what its loss brought.
+    void KillOne() {
+        b->Destroy(LastEnemy());
+        b->PlaceUnits();
+    }
+    // Beams an officer up from right beside the planet.
+    void Rescue(int planet, int label) {
+        b->SetRange(Flagship(), At(planet), 1.0f);
+        b->Menu(At(planet), label);
+    }
+    // The group draws made so far (the random callback asked for 0..2).
+    int GroupDraws() const {
+        int n = 0;
+        for (const host::Draw& d : b->Draws()) n += d.low == 0 && d.high == 2 ? 1 : 0;
+        return n;
+    }
+};
+
+// The group of wave 0 by difficulty and draw: its size, budget (B = 75),
+// markers and preset. Difficulty 0 draws nothing; one outside 0..2 buys
+// nothing at all.
+struct GroupCase {
+    int difficulty;
+    int draw;  // -1: none
+    std::vector<int> markers;  // one per unit of the group
+    int budget;
+    int preset;
+};
+
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << "difficulty " << c.difficulty << ", draw " << c.draw; }
+
+class CodaGroups : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(CodaGroups, ByDifficultyAndDraw) {
+    const GroupCase& gc = GetParam();
+    Coda c(gc.difficulty, gc.draw >= 0 ? std::vector<int>{gc.draw} : std::vector<int>{});
+    EXPECT_EQ(c.GroupDraws(), gc.draw >= 0 ? 1 : 0);
+    ASSERT_EQ(c.b->UnitCount(kEnemyTeam), static_cast<int>(gc.markers.size()));
+    for (int i = 0; i < c.b->UnitCount(kEnemyTeam); ++i) {
+        const host::UnitRecord& u = c.b->Unit(kEnemyTeam, i);
+        EXPECT_FALSE(u.hasClassCode) << i;
+        EXPECT_EQ(u.marker, gc.markers[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(u.budget, gc.budget) << i;
+        EXPECT_EQ(u.presetPoints, gc.preset) << i;
+        EXPECT_EQ(u.param, 50) << i;
+    }
+    // The planets come with wave 0 whatever the difficulty.
+    EXPECT_EQ(c.b->Unit(kDazoze1, 0).classCode, "PL1");
+    EXPECT_EQ(c.b->Unit(kDazoze2, 0).classCode, "PL3");
+}
+
+INSTANTIATE_TEST_SUITE_P(CorvaleCoda, CodaGroups,
+                         ::testing::Values(GroupCase{0, -1, {15}, 75, 40}, GroupCase{1, 0, {15}, 125, 40},
+                                           GroupCase{1, 1, {19, 20}, 75, 40}, GroupCase{1, 2, {18}, 100, 40},
+                                           GroupCase{2, 0, {15}, 125, 40}, GroupCase{2, 1, {18, 19}, 100, 40},
+                                           GroupCase{2, 2, {19}, 140, 7}, GroupCase{3, -1, {}, 0, 0}),
+                         [](const auto& info) {
+                             return "difficulty" + std::to_string(info.param.difficulty) + "_draw" +
+                                    (info.param.draw >= 0 ? std::to_string(info.param.draw) : std::string("none"));
+                         });
+
+// Every kill raises the budget by 5 while it is below 135 and buys the next
+// group with it; the twelfth kill reaches 135, later ones leave it there. A
+// capture brings no group and no rise.
+TEST(CorvaleCoda, TheBudgetGrowsWithTheKillsUpTo135) {
+    Coda c(0);
+    std::vector<int> budgets{c.b->Unit(kEnemyTeam, 0).budget};
+    for (int kill = 1; kill <= 14; ++kill) {
+        c.KillOne();
+        budgets.push_back(c.b->Unit(kEnemyTeam, c.b->UnitCount(kEnemyTeam) - 1).budget);
+    }
+    EXPECT_EQ(budgets, (std::vector<int>{75, 80, 85, 90, 95, 100, 105, 110, 115, 120, 125, 130, 135, 135, 135}));
+    const int units = c.b->UnitCount(kEnemyTeam);
+    c.b->Timer();  // step 0: no group
+    c.b->Capture(c.LastEnemy(), kPlayerTeam);
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), units);
+}
+
+// No group is bought, and nothing is drawn for it, while team 6 has 14 or
+// more active units; at 13 a pair still comes, making 15.
+TEST(CorvaleCoda, NoGroupBeyondThirteenActiveEnemies) {
+    std::vector<int> draws(40, 1);  // a pair at every draw but the first
+    draws[0] = 2;
+    Coda c(1, draws);
+    ASSERT_EQ(c.b->UnitCount(kEnemyTeam), 1);
+    // The story brings a group at steps 2, 5, 8, 11 and 14.
+    for (int fired = 0; fired < 45 && c.b->UnitCount(kEnemyTeam) < 15; ++fired) {
+        c.b->Timer();
+        c.b->PlaceUnits();
+    }
+    ASSERT_EQ(c.b->UnitCount(kEnemyTeam), 15);  // 1 + 7 pairs: the last came at 13
+    const int drawn = c.GroupDraws();
+    for (int fired = 0; fired < 15; ++fired) c.b->Timer();  // five more waves are due
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), 15);
+    EXPECT_EQ(c.GroupDraws(), drawn);
+    // A kill leaves 14 active: no group. The next leaves 13: a pair.
+    c.b->Destroy(c.At(kEnemyTeam, 0));
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), 15);
+    c.b->Destroy(c.At(kEnemyTeam, 1));
+    c.b->PlaceUnits();
+    EXPECT_EQ(c.b->UnitCount(kEnemyTeam), 17);
+    EXPECT_EQ(c.GroupDraws(), drawn + 1);
+}
+
+// The transporters answer by the range from the flagship to the planet: 5
+// and less beams the officer up into the flagship's slot (1 for Zenthari,
+// 2 for Dorran) at level 5; beyond it the planet offers the item again.
+struct RescueCase {
+    int planet;
+    int label;
+    float range;
+    bool aboard;
+    int slot;
+    std::string officer;
+    std::string aboardText;
+};
+
+void PrintTo(const RescueCase& c, std::ostream* os) { *os << "label " << c.label << " at " << c.range; }
+
+class CodaRescue : public ::testing::TestWithParam<RescueCase> {};
+
+TEST_P(CodaRescue, WithinFiveOfThePlanet) {
+    const RescueCase& rc = GetParam();
+    Coda c;
+    const HostHandle planet = c.At(rc.planet);
+    c.b->SetRange(c.Flagship(), planet, rc.range);
+    const std::size_t shown = c.b->Messages().size();
+    const std::size_t offers = c.b->Requests(REQ_MENU_ITEM).size();
+    c.b->Menu(planet, rc.label);
+    ASSERT_EQ(c.b->Messages().size(), shown + 1);
+    const std::string& text = c.b->Messages().back().text;
+    std::vector<std::pair<int, int>> officers;  // (slot, level or name mark) on the flagship
+    std::vector<std::string> names;
+    for (const host::Request& r : c.b->Requests(REQ_OFFICER)) {
+        EXPECT_EQ(r.unit, c.Flagship());
+        officers.emplace_back(r.first, r.second);
+        if (!r.text.empty()) names.push_back(r.text);
+    }
+    if (rc.aboard) {
+        EXPECT_EQ(text, rc.aboardText);
+        EXPECT_EQ(c.b->Sounds().back(), kBeamed);
+        ASSERT_EQ(officers.size(), 2u);
+        EXPECT_EQ(officers[0].first, rc.slot);
+        EXPECT_EQ(officers[1], std::make_pair(rc.slot, 5));
+        EXPECT_EQ(names, std::vector<std::string>{rc.officer});
+        EXPECT_EQ(c.b->Requests(REQ_MENU_ITEM).size(), offers);
+    } else {
+        EXPECT_TRUE(StartsWith(text, "Captain, we are too far away to use the transporters")) << text;
+        EXPECT_EQ(c.b->Sounds().back(), kRefused);
+        EXPECT_TRUE(officers.empty());
+        EXPECT_EQ(c.Slot(planet, 2), rc.label);
+        EXPECT_EQ(c.b->Requests(REQ_MENU_ITEM).size(), offers + 1);
+    }
+}
+
+namespace coda {
+const std::string kZenthariAboard =
+    "\n Captian, Legendary Engineer Zenthari is aboard.  She has assumed Engineering duties aboard the ship.. \n";
+const std::string kDorranAboard =
+    "\n Captian, Legendary Science Officer Dorran is aboard.  He has assumed the weapons console duties aboard the "
+    "ship.. \n";
+}  // namespace coda
+
+INSTANTIATE_TEST_SUITE_P(
+    CorvaleCoda, CodaRescue,
+    ::testing::Values(RescueCase{kDazoze1, kBeamHer, 5.0f, true, 1, " Zenthari ", coda::kZenthariAboard},
+                      RescueCase{kDazoze1, kBeamHer, 5.01f, false, 1, "", ""},
+                      RescueCase{kDazoze2, kBeamHim, 5.0f, true, 2, " Dorran ", coda::kDorranAboard},
+                      RescueCase{kDazoze2, kBeamHim, 5.01f, false, 2, "", ""}),
+    [](const auto& info) {
+        return std::string(info.param.label == kBeamHer ? "Zenthari" : "Dorran") + (info.param.aboard ? "_at5" : "_beyond5");
+    });
+
+// The rating: both officers aboard, the kills decide between levels 0, 1
+// and 2 (four, one to three, none); anyone left behind is level 3 whatever
+// the kills, with the texts of those left (Dorran's first). After the
+// level's text, the capture text; prestige with 25 a kill and 50 a capture.
+struct CodaRatingCase {
+    bool zenthari, dorran;
+    int destroyed, captured;
+    int level;
+    std::vector<std::string> endTexts;  // how each begins
+    int prestige0;
+};
+
+void PrintTo(const CodaRatingCase& c, std::ostream* os) {
+    *os << (c.zenthari ? "Zenthari " : "") << (c.dorran ? "Dorran " : "") << c.destroyed << " destroyed, "
+        << c.captured << " captured";
+}
+
+class CodaRating : public ::testing::TestWithParam<CodaRatingCase> {};
+
+TEST_P(CodaRating, ByTheRescuesAndTheKills) {
+    const CodaRatingCase& rc = GetParam();
+    Coda c;
+    if (rc.zenthari) c.Rescue(kDazoze1, kBeamHer);
+    if (rc.dorran) c.Rescue(kDazoze2, kBeamHim);
+    for (int i = 0; i < rc.destroyed; ++i) c.KillOne();
+    int result = 0;
+    for (int i = 0; i < rc.captured; ++i) result = c.b->Capture(c.LastEnemy(), kPlayerTeam);
+    if (result == 0) result = c.b->TeamLeft(kEnemyTeam);
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(c.b->OutcomeLevel(), rc.level);
+    const std::vector<std::string> texts = c.b->EndTexts();
+    ASSERT_EQ(texts.size(), rc.endTexts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(StartsWith(texts[i], rc.endTexts[i])) << texts[i];
+    const int p0 = rc.prestige0;
+    EXPECT_EQ(c.b->Prestige(), (std::array<int, 5>{p0, p0 - 70, p0 - 130, 0, -5}));
+}
+
+namespace coda {
+const std::string kZenthariHome = "You managed to rescue Legendary Engineer Zenthari";
+const std::string kDorranHome = "You managed to rescue Legendary Science Officer Dorran";
+const std::string kZenthariLeft = "You left Legendary Engineer Zenthari";
+const std::string kDorranLeft = "You left Legendary Science Officer Dorran";
+const std::string kCaptured = " \nCongratulations - You CAPTURED them!  (50 BPV BONUS!) \n";
+}  // namespace coda
+
+INSTANTIATE_TEST_SUITE_P(
+    CorvaleCoda, CodaRating,
+    ::testing::Values(
+        CodaRatingCase{true, true, 0, 0, 2, {coda::kZenthariHome, coda::kDorranHome, "Minor Victory"}, 150},
+        CodaRatingCase{true, true, 1, 0, 1, {coda::kZenthariHome, coda::kDorranHome, "Victory!"}, 175},
+        CodaRatingCase{true, true, 3, 0, 1, {coda::kZenthariHome, coda::kDorranHome, "Victory!"}, 225},
+        CodaRatingCase{true, true, 4, 0, 0, {coda::kZenthariHome, coda::kDorranHome, "Astounding Victory!"}, 250},
+        CodaRatingCase{true, true, 3, 1, 0,
+                       {coda::kZenthariHome, coda::kDorranHome, "Astounding Victory!", coda::kCaptured}, 275},
+        CodaRatingCase{true, false, 5, 0, 3, {coda::kDorranLeft, "Defeat \n"}, 275},
+        CodaRatingCase{false, true, 0, 0, 3, {coda::kZenthariLeft, "Defeat \n"}, 150},
+        CodaRatingCase{false, false, 4, 0, 3, {coda::kDorranLeft, coda::kZenthariLeft, "Defeat \n"}, 250}),
+    [](const auto& info) {
+        const CodaRatingCase& rc = info.param;
+        return std::string(rc.zenthari ? "Z" : "") + (rc.dorran ? "D" : "") + "_" + std::to_string(rc.destroyed) +
+               "destroyed_" + std::to_string(rc.captured) + "captured";
+    });
+
+// Whatever the end, the next script is "CorvaleSkip.scr": a won battle, a
+// lost one, the player leaving (level 4 from the framework, without a
+// rating, even with both officers aboard), the player's ship destroyed
+// (not rated), and a Finish before any end.
+struct CodaEnding {
+    std::string name;
+    std::function<int(Coda&)> end;
+    int level;
+};
+
+void PrintTo(const CodaEnding& e, std::ostream* os) { *os << e.name; }
+
+class CodaNext : public ::testing::TestWithParam<CodaEnding> {};
+
+TEST_P(CodaNext, IsAlwaysTheJumpAheadScript) {
+    Coda c;
+    const int result = GetParam().end(c);
+    EXPECT_EQ(c.b->OutcomeLevel(), GetParam().level);
+    c.b->Finish(result);
+    EXPECT_EQ(c.b->NextScript(), "CorvaleSkip.scr");
+    EXPECT_EQ(c.b->Requests(REQ_NEXT_SCRIPT).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CorvaleCoda, CodaNext,
+    ::testing::Values(CodaEnding{"Won",
+                                 [](Coda& c) {
+                                     c.Rescue(kDazoze1, kBeamHer);
+                                     c.Rescue(kDazoze2, kBeamHim);
+                                     int result = 0;  // every enemy captured: no group comes
+                                     for (int i = 0; i < c.b->UnitCount(kEnemyTeam); ++i)
+                                         result = c.b->Capture(c.At(kEnemyTeam, i), kPlayerTeam);
+                                     return result;
+                                 },
+                                 1},
+                      CodaEnding{"Lost", [](Coda& c) { return c.b->TeamLeft(kEnemyTeam); }, 3},
+                      CodaEnding{"PlayerLeftAfterBothRescues",
+                                 [](Coda& c) {
+                                     c.Rescue(kDazoze1, kBeamHer);
+                                     c.Rescue(kDazoze2, kBeamHim);
+                                     return c.b->TeamLeft(kPlayerTeam);
+                                 },
+                                 4},
+                      CodaEnding{"PlayerDestroyed", [](Coda& c) { return c.b->Destroy(c.Flagship()); }, 5},
+                      CodaEnding{"NotEnded", [](Coda&) { return 0; }, 5}),
+    [](const auto& info) { return info.param.name; });
+
+// The host's setup ships are the player's (markers 1 to 3); the player's
+// team and both planets take the player's race, team 6 the race picked
+// from the setup's second list; the planets are hostile without the
+// fighting sides' second value.
+TEST(CorvaleCoda, TheHostsShipsRacesAndRelations) {
+    host::Battle b(PluginPath("CorvaleCoda"));
+    b.setup().playerRace = 3;
+    b.setup().list2[0] = 5;
+    b.setup().list2[1] = 12;
+    for (const char* ship : {"F-CA", "F-DD", "F-CL"}) b.AddSetupUnit(ship);
+    b.Setup();
+    ASSERT_EQ(b.UnitCount(kPlayerTeam), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b.Unit(kPlayerTeam, i).marker, i + 1);
+        EXPECT_EQ(b.Unit(kPlayerTeam, i).race, 3);
+        EXPECT_EQ(b.Level(b.Unit(kPlayerTeam, i).handle), 10.0f);
+    }
+    EXPECT_EQ(b.Unit(kEnemyTeam, 0).race, 5);
+    EXPECT_EQ(b.Unit(kDazoze1, 0).race, 3);
+    EXPECT_EQ(b.Unit(kDazoze2, 0).race, 3);
+    EXPECT_EQ(b.Relation(kPlayerTeam, kEnemyTeam), 6);
+    EXPECT_EQ(b.Relation(kDazoze1, kEnemyTeam), 6);
+    EXPECT_EQ(b.Relation(kEnemyTeam, kDazoze2), 6);
+    EXPECT_EQ(b.Relation(kPlayerTeam, kDazoze1), 6);
+    // Each pair both ways, in this order: (team, towards team, second value).
+    std::vector<std::tuple<int, int, int>> sent;
+    for (const host::Request& r : b.Requests(REQ_SET_RELATION)) {
+        EXPECT_EQ(r.first, 6);
+        sent.emplace_back(r.second, static_cast<int>(r.third), r.fourth);
+    }
+    const std::vector<std::tuple<int, int, int>> expected = {
+        {0, 6, 3}, {6, 0, 3}, {7, 0, 0}, {0, 7, 0}, {8, 0, 0}, {0, 8, 0}, {7, 6, 0}, {6, 7, 0}, {8, 6, 0}, {6, 8, 0}};
+    EXPECT_EQ(sent, expected);
+}
+
+// The deep scan, when the host reports it: on (22), off (23), and the scan
+// watched again each time.
+TEST(CorvaleCoda, TheDeepScanToggles) {
+    Coda c;
+    for (const char* expected : {"Initiating deep scan of this system now, [PLAYER_RANK] [PLAYER_NAME] ",
+                                 "Terminating deep scan of this system... ",
+                                 "Initiating deep scan of this system now, [PLAYER_RANK] [PLAYER_NAME] "}) {
+        c.b->Scan(c.Flagship(), 1);
+        EXPECT_EQ(c.b->Messages().back().text, expected);
+        EXPECT_TRUE(c.b->Watches(c.Flagship(), EV_SCAN));
+    }
 }
 
 }  // namespace
