@@ -925,6 +925,7 @@ TEST(Corvale7, TheWormholeEntryRedrawsTheMap) {
     std::vector<int> cells;
     for (const host::Request& r : c.b->Requests(REQ_SET_MAP_CELL)) cells.push_back(r.first);
     EXPECT_EQ(cells, (std::vector<int>{'E', 'B', 'b', 'D', 'd', 'D', 'd', 'B', 'b'}));
+}
 
 // ============================================================================
 // CorvaleCoda, the side mission: the host's own ships rescue two officers

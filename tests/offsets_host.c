@@ -3,8 +3,9 @@
  * script object through the n-th pointer of its vtable, and plays each
  * mission of the pack from settings to debriefing on the 32-bit ABI:
  * Dorran1 to the player's disengaging, the other early missions to their
- * victory, Dorran5 to a capture, the cartel missions Corvale2, Corvale3
- * and Corvale4 to a win and the next script.
+ * victory, Dorran5 to a capture, the cartel missions Corvale2 to Corvale7
+ * to a win and the next script, and the side mission CorvaleCoda to both
+ * rescues and its fixed next script.
  *
  * The same source is the game's side twice: on 32-bit Linux it loads the
  * ELF plug-in with dlopen; built for 32-bit Windows it loads the DLL with
@@ -89,6 +90,9 @@ struct Unit {
 static struct Unit units[32];
 static int unitCount = 0;
 
+/* The range every range query is answered with. */
+static float queryRange = 10.0f;
+
 static void OnRequest(void *request) {
     struct Sent *s;
     CHECK(sentCount < MAX_SENT, "more than %d requests", MAX_SENT);
@@ -103,10 +107,7 @@ static void OnRequest(void *request) {
     Narrow((const char *)request + 60, s->text, sizeof s->text);
     snprintf(s->name, sizeof s->name, "%s", name ? name : "");
     if (s->code == 32) SetI32(request, 28, 1); /* difficulty */
-    if (s->code == 1) {                        /* range query: 10 */
-        float ten = 10.0f;
-        memcpy((char *)request + 40, &ten, 4);
-    }
+    if (s->code == 1) memcpy((char *)request + 40, &queryRange, 4); /* range query */
 }
 
 static void OnCreateUnit(void *creation) {
@@ -539,6 +540,22 @@ struct CartelCase {
     const char *next;
 };
 
+/* The side mission differs from the numbered ones: it accepts the host's
+ * setup ship (NULL for the others, which create their flagship), its
+ * settings hold 0 at offset 116, timer 13 starts after 15 s, and its
+ * flagship keeps the host's name. */
+static const struct {
+    const char *file;
+    const char *setupShip;
+} kSideMissions[] = {{"CorvaleCoda.scr", "F-CA"}};
+
+static const char *SetupShipOf(const char *file) {
+    size_t i;
+    for (i = 0; i < sizeof kSideMissions / sizeof kSideMissions[0]; ++i)
+        if (strcmp(file, kSideMissions[i].file) == 0) return kSideMissions[i].setupShip;
+    return NULL;
+}
+
 static int WinCorvale2(void) {
     CHECK(Event(2, units[FirstOf(8)].handle, 8, 0) == 0, "Q-ship captured");
     return Event(0x100000, 6, 20, 0);
@@ -572,6 +589,18 @@ static int WinCorvale7(void) {
     return Event(0x100000, 6, 20, 0);
 }
 
+/* Both officers beamed up from 5 (the limit, included), one kill, which
+ * buys the next group; then the enemy leaves: rated, level 1. */
+static int WinCorvaleCoda(void) {
+    queryRange = 5.0f;
+    CHECK(Event(64, units[FirstOf(7)].handle, 7, 11) == 0, "Zenthari beamed up");
+    CHECK(Event(64, units[FirstOf(8)].handle, 8, 13) == 0, "Dorran beamed up");
+    CHECK(Event(1, units[FirstOf(6)].handle, 6, 0) == 0, "an enemy destroyed");
+    CHECK(unitCount == 5, "the kill bought the next group: %d units", unitCount);
+    BindNew();
+    return Event(0x100000, 6, 20, 0);
+}
+
 static const struct CartelCase kCartel[] = {
     {"Corvale2.scr", "Vessik Campaign Mission #2: Gat Attack (Dorran)", 7, "O-PR2", " Deduder ", 6, 30, 14, 21, NULL,
      WinCorvale2, 1,
@@ -593,16 +622,21 @@ static const struct CartelCase kCartel[] = {
     {"Corvale7.scr", "Vessik Campaign Mission #7: Search for the Globarin (Dorran)", 5, "O-CA3", " Deduder ", 5, 40, 3,
      35, "Commodor Level - Average   To EXIT campaign, Use Self Destruct - GOOD LUCK!", WinCorvale7, 1, 150, 1,
      "Victory!", "Corvale8.scr"},
+    {"CorvaleCoda.scr", "When to Say When (Dorran - Last Update: March, 2000)", 4, "F-CA", NULL, 6, 40, 19, 25,
+     NULL, WinCorvaleCoda, 1, 175, 3, "You managed to rescue Legendary Engineer Zenthari", "CorvaleSkip.scr"},
 };
 
 static void PlayCartel(const struct CartelCase *c) {
-    static const int32_t row[11] = {0, 767, 127, 127, 7, 0, 0x7fff, 9999, 9999, 0x7fff, 1};
+    int32_t row[11] = {0, 767, 127, 127, 7, 0, 0x7fff, 9999, 9999, 0x7fff, 1};
     const char *mapLines[64];
     char text[512];
     int lines, i, result, named = 0, timers = 0;
+    const char *setupShip = SetupShipOf(c->file);
+    const int sideMission = setupShip != NULL;
 
+    if (sideMission) row[7] = 0;
     CheckSettings(c->title, row);
-    Initialize("Open Space", c->title, 1, NULL);
+    Initialize("Open Space", c->title, 1, setupShip);
     CHECK(unitCount == c->unitCount, "%d units, got %d", c->unitCount, unitCount);
     CHECK(strcmp(units[0].cls, c->flagshipClass) == 0 && units[0].marker == 1 && units[0].team == 0, "flagship");
 
@@ -619,13 +653,14 @@ static void PlayCartel(const struct CartelCase *c) {
     CHECK(CountSent(0x8000) == 1, "take command");
     for (i = 0; i < sentCount; ++i) {
         if (sent[i].code == 0x400000 && sent[i].unit == units[0].handle)
-            named += strcmp(sent[i].name, c->flagshipName) == 0;
+            named += c->flagshipName != NULL && strcmp(sent[i].name, c->flagshipName) == 0;
         if (sent[i].code == 1024) {
             ++timers;
-            CHECK(sent[i].first == 5 && sent[i].second == 13, "first timer");
+            CHECK(sent[i].first == (sideMission ? 15 : 5) && sent[i].second == 13, "first timer");
         }
     }
-    CHECK(named == 1, "the flagship named \"%s\"", c->flagshipName);
+    CHECK(named == (c->flagshipName != NULL), "the flagship named \"%s\" (the side mission's keeps the host's name)",
+          c->flagshipName ? c->flagshipName : "");
     CHECK(timers == 1, "one timer");
     CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
     CHECK(((RelationOp)Slots()[12])(script, 0, 6) == c->relation6, "relation to team 6");
