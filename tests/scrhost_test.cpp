@@ -318,7 +318,10 @@ TEST(ScrhostCampaign, TheCartelChainWithEventFiles) {
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  1 +Corvale2\.scr +1 .* Corvale3\.scr\n)"))) << r.out;
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  2 +Corvale3\.scr +1 .* Corvale4\.scr\n)")));
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  3 +Corvale4\.scr +0 .* Corvale5\.scr\n)")));
-    EXPECT_TRUE(Has(r.out, "Stopped: Corvale5.scr is not in " + kDir + ": not part of this pack\n"));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  4 +Corvale5\.scr +1 .* Corvale6\.scr\n)")));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  5 +Corvale6\.scr +0 .* Corvale7\.scr\n)")));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  6 +Corvale7\.scr +0 .* Corvale8\.scr\n)")));
+    EXPECT_TRUE(Has(r.out, "Stopped: Corvale8.scr is not in " + kDir + ": not part of this pack\n"));
 }
 
 // The Tarvani campaign through either branch of Tarvan6: the bonus
