@@ -350,13 +350,16 @@ TEST(ScrhostCampaign, TheTarvaniChainThroughEitherBranch) {
     }
 }
 
-// The Dudadiveva version of Tarvan7 leads out of the Tarvani campaign, to
-// the story mission Kindred, whatever happens.
-TEST(ScrhostCampaign, Tarvan7AllyNamesKindred) {
-    const Outcome r = Scrhost({"campaign", kDir + "/Tarvan7Ally.scr"});
+// The Dudadiveva version of Tarvan7 leads out of the Tarvani campaign to
+// the story mission Kindred, whatever happens; along the winning paths
+// of docs/campaigns/dudadiveva-story, Kindred names Nightveil.scr, which
+// the pack does not hold.
+TEST(ScrhostCampaign, Tarvan7AllyLeadsToKindred) {
+    const Outcome r = Scrhost({"campaign", kDir + "/Tarvan7Ally.scr", "--events", CAMPAIGNS_DIR "/dudadiveva-story"});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  1 +Tarvan7Ally\.scr .* Kindred\.scr\n)"))) << r.out;
-    EXPECT_TRUE(Has(r.out, "Stopped: Kindred.scr is not in " + kDir + ": not part of this pack\n"));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  1 +Tarvan7Ally\.scr +0 .* Kindred\.scr\n)"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  2 +Kindred\.scr +0 .* Nightveil\.scr\n)")));
+    EXPECT_TRUE(Has(r.out, "Stopped: Nightveil.scr is not in " + kDir + ": not part of this pack\n"));
 }
 
 TEST(ScrhostCampaign, ABrokenEventFileStopsTheCampaignWithItsTable) {
