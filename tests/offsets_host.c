@@ -5,7 +5,8 @@
  * Dorran1 to the player's disengaging, the other early missions to their
  * victory, Dorran5 to a capture, the cartel missions Corvale2 to Corvale7
  * to a win and the next script, and the side mission CorvaleCoda to both
- * rescues and its fixed next script.
+ * rescues and its fixed next script, and the story missions Kindred and
+ * KindredRev to a win and the next script.
  *
  * The same source is the game's side twice: on 32-bit Linux it loads the
  * ELF plug-in with dlopen; built for 32-bit Windows it loads the DLL with
@@ -682,6 +683,78 @@ static void PlayCartel(const struct CartelCase *c) {
     CHECK(strcmp(NextScript(), c->next) == 0, "next script %s", NextScript());
 }
 
+/* ---- the story missions: set up, then won, naming the next mission ---- */
+struct StoryCase {
+    const char *file;
+    const char *title;
+    const char *mapName;
+    int32_t row[11];
+    int unitCount;          /* the setup ship and the mission's units */
+    int firstTimer;         /* seconds to the first story step */
+    int messagesAtSetup;    /* the start message at setup, or none */
+    int (*win)(void);       /* the events that win; the last result */
+    int level, prestige0;
+    const char *firstEndText;
+    const char *next;
+};
+
+/* Kindred: every Selvaran ship destroyed, the cruiser alive. */
+static int WinKindred(void) {
+    int i, result = 0;
+    for (i = 0; i < unitCount && result == 0; ++i)
+        if (units[i].team == 6) result = Event(1, units[i].handle, 6, 0);
+    return result;
+}
+
+/* KindredRev: the cruiser captured (a kill), two escorts destroyed: the
+ * hunt ends at once with 8, the third escort still standing. */
+static int WinKindredRev(void) {
+    CHECK(Event(2, units[FirstOf(7)].handle, 7, 0) == 0, "the cruiser captured");
+    CHECK(Event(1, units[FirstOf(6)].handle, 6, 0) == 0, "an escort destroyed");
+    return Event(1, units[FirstOf(6) + 1].handle, 6, 0);
+}
+
+static const struct StoryCase kStory[] = {
+    {"Kindred.scr", "One Kindred (Dorran)", "Kindred map", {0, 767, 1, 4, 7, 0, 0x7fff, 0, 9999, 4, 510}, 5, 20, 1,
+     WinKindred, 0, 240, "Astounding Victory!", "Nightveil.scr"},
+    {"KindredRev.scr", "One Kindred Reversed (Dorran)", "Kindred Reversed map",
+     {0, 767, 4, 127, 7, 0, 0x7fff, 0, 9999, 4, 1}, 5, 5, 0, WinKindredRev, 0, 340, "Astounding Victory!",
+     "Dreadline.scr"},
+};
+
+static void PlayStory(const struct StoryCase *c) {
+    const char *mapLines[64];
+    char text[512];
+    int i, result, timers = 0;
+
+    CheckSettings(c->title, c->row);
+    Initialize(c->mapName, c->title, c->row[10], "F-CA");
+    CHECK(unitCount == c->unitCount, "%d units, got %d", c->unitCount, unitCount);
+    CHECK(strcmp(units[0].cls, "F-CA") == 0 && units[0].marker == 1 && units[0].team == 0, "the setup ship");
+    CHECK(ReadMap(mapLines, 64) == 36 && strcmp(mapLines[0], c->mapName) == 0, "the mission's map");
+    BindAll();
+    CHECK(CountSent(0x8000) == 1, "take command");
+    for (i = 0; i < sentCount; ++i) {
+        if (sent[i].code != 1024) continue;
+        ++timers;
+        CHECK(sent[i].first == c->firstTimer && sent[i].second == 13, "first timer");
+    }
+    CHECK(timers == 1, "one timer");
+    CHECK(messageCount == c->messagesAtSetup, "%d messages at setup", messageCount);
+    CHECK(Event(32, 13, 20, 0) == 0, "timer");
+    CHECK(messageKinds[messageCount - 1 - (1 - c->messagesAtSetup)] == 4, "the first taunt, a notice");
+
+    result = c->win();
+    CHECK(result != 0, "the battle ended");
+    CHECK(((IntArgOp)Slots()[9])(script, 5) == c->level, "level %d", ((IntArgOp)Slots()[9])(script, 5));
+    CHECK(((IntArgOp)Slots()[9])(script, 0) == c->prestige0, "prestige at level 0: %d",
+          ((IntArgOp)Slots()[9])(script, 0));
+    EndText(0, text, sizeof text);
+    CHECK(strncmp(text, c->firstEndText, strlen(c->firstEndText)) == 0, "first end text %s", text);
+    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
+    CHECK(strcmp(NextScript(), c->next) == 0, "next script %s", NextScript());
+}
+
 int main(int argc, char **argv) {
     const char *base;
     size_t i;
@@ -718,6 +791,12 @@ int main(int argc, char **argv) {
     for (i = 0; i < sizeof kCartel / sizeof kCartel[0]; ++i) {
         if (strcmp(base, kCartel[i].file) == 0) {
             PlayCartel(&kCartel[i]);
+            played = 1;
+        }
+    }
+    for (i = 0; i < sizeof kStory / sizeof kStory[0]; ++i) {
+        if (strcmp(base, kStory[i].file) == 0) {
+            PlayStory(&kStory[i]);
             played = 1;
         }
     }
