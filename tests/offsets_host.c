@@ -290,6 +290,19 @@ static const char *NextScript(void) {
     return "";
 }
 
+/* The debriefing after the battle ended with `result`: the level, the
+ * prestige at level 0, the first end text; then Finish and the next
+ * script named. */
+static void CheckEnd(int result, int level, int prestige0, const char *firstEndText, const char *next) {
+    char text[512];
+    CHECK(((IntArgOp)Slots()[9])(script, 5) == level, "level %d", ((IntArgOp)Slots()[9])(script, 5));
+    CHECK(((IntArgOp)Slots()[9])(script, 0) == prestige0, "prestige at level 0: %d", ((IntArgOp)Slots()[9])(script, 0));
+    EndText(0, text, sizeof text);
+    CHECK(strncmp(text, firstEndText, strlen(firstEndText)) == 0, "first end text %s", text);
+    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
+    CHECK(strcmp(NextScript(), next) == 0, "next script %s", NextScript());
+}
+
 static void Unload(void) {
     free(setup);
 #if defined(_WIN32)
@@ -488,7 +501,6 @@ static const struct TarvaniCase kTarvani[] = {
 static void PlayTarvani(const struct TarvaniCase *c) {
     int32_t row[11] = {0, 767, 16, 127, 7, 0, 0x7fff, 0, 9999, 0, 1};
     const char *mapLines[64];
-    char text[512];
     int i, result = 0, destroyed = 0;
 
     row[2] = c->row96;
@@ -515,13 +527,7 @@ static void PlayTarvani(const struct TarvaniCase *c) {
         BindNew();
     }
     CHECK(result == c->winResult && destroyed == c->vorgaths, "won with %d kills (result %d)", destroyed, result);
-    CHECK(((IntArgOp)Slots()[9])(script, 5) == c->level, "level %d", ((IntArgOp)Slots()[9])(script, 5));
-    CHECK(((IntArgOp)Slots()[9])(script, 0) == c->prestige0, "prestige at level 0: %d",
-          ((IntArgOp)Slots()[9])(script, 0));
-    EndText(0, text, sizeof text);
-    CHECK(strncmp(text, c->firstEndText, strlen(c->firstEndText)) == 0, "first end text %s", text);
-    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
-    CHECK(strcmp(NextScript(), c->next) == 0, "next script %s", NextScript());
+    CheckEnd(result, c->level, c->prestige0, c->firstEndText, c->next);
 }
 
 /* ---- the cartel missions: set up, then won, naming the next mission ---- */
@@ -630,7 +636,6 @@ static const struct CartelCase kCartel[] = {
 static void PlayCartel(const struct CartelCase *c) {
     int32_t row[11] = {0, 767, 127, 127, 7, 0, 0x7fff, 9999, 9999, 0x7fff, 1};
     const char *mapLines[64];
-    char text[512];
     int lines, i, result, named = 0, timers = 0;
     const char *setupShip = SetupShipOf(c->file);
     const int sideMission = setupShip != NULL;
@@ -673,14 +678,8 @@ static void PlayCartel(const struct CartelCase *c) {
 
     result = c->win();
     CHECK(result != 0, "the battle ended");
-    CHECK(((IntArgOp)Slots()[9])(script, 5) == c->level, "level %d", ((IntArgOp)Slots()[9])(script, 5));
-    CHECK(((IntArgOp)Slots()[9])(script, 0) == c->prestige0, "prestige at level 0: %d",
-          ((IntArgOp)Slots()[9])(script, 0));
     CHECK(((IntOp)Slots()[7])(script) == c->endTexts, "%d end texts", ((IntOp)Slots()[7])(script));
-    EndText(0, text, sizeof text);
-    CHECK(strncmp(text, c->firstEndText, strlen(c->firstEndText)) == 0, "first end text %s", text);
-    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
-    CHECK(strcmp(NextScript(), c->next) == 0, "next script %s", NextScript());
+    CheckEnd(result, c->level, c->prestige0, c->firstEndText, c->next);
 }
 
 /* ---- the story missions: set up, then won, naming the next mission ---- */
@@ -724,7 +723,6 @@ static const struct StoryCase kStory[] = {
 
 static void PlayStory(const struct StoryCase *c) {
     const char *mapLines[64];
-    char text[512];
     int i, result, timers = 0;
 
     CheckSettings(c->title, c->row);
@@ -746,13 +744,7 @@ static void PlayStory(const struct StoryCase *c) {
 
     result = c->win();
     CHECK(result != 0, "the battle ended");
-    CHECK(((IntArgOp)Slots()[9])(script, 5) == c->level, "level %d", ((IntArgOp)Slots()[9])(script, 5));
-    CHECK(((IntArgOp)Slots()[9])(script, 0) == c->prestige0, "prestige at level 0: %d",
-          ((IntArgOp)Slots()[9])(script, 0));
-    EndText(0, text, sizeof text);
-    CHECK(strncmp(text, c->firstEndText, strlen(c->firstEndText)) == 0, "first end text %s", text);
-    CHECK(((IntArgOp)Slots()[11])(script, result) == 0, "finish");
-    CHECK(strcmp(NextScript(), c->next) == 0, "next script %s", NextScript());
+    CheckEnd(result, c->level, c->prestige0, c->firstEndText, c->next);
 }
 
 int main(int argc, char **argv) {
