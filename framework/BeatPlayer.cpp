@@ -101,6 +101,10 @@ bool BeatPlayer::Holds(const Cond& cond, const Scene& scene) {
             return scene.position == cond.a;
         case Cond::Used:
             return router_.DeviceUsed(cond.a);
+        case Cond::Active: {
+            const Team* team = mission_.GetTeam(cond.a);
+            return team != nullptr && team->CountActive() == cond.b;
+        }
     }
     return false;
 }

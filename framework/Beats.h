@@ -62,6 +62,7 @@ struct Cond {
         Tagged,    // the unit carries the mission's tag a (UnitRow::tag)
         AtPosition,  // the unit is at list position a of an outfit's walk
         Used,      // the one-shot device of label a is used up
+        Active,    // team a (kPlayer: the player's) has exactly b active units (Team::CountActive)
     };
     Op op = Always;
     int a = 0;
@@ -108,6 +109,9 @@ constexpr Cond Tagged(int tag) { return {Cond::Tagged, tag, 0}; }
 constexpr Cond AtPosition(int position) { return {Cond::AtPosition, position, 0}; }
 constexpr Cond IsFirst() { return AtPosition(0); }
 constexpr Cond Used(int deviceLabel) { return {Cond::Used, deviceLabel, 0}; }
+// A team's active units, as Team::CountActive counts them (-1 for a team
+// without any unit).
+constexpr Cond ActiveUnits(int team, int count) { return {Cond::Active, team, count}; }
 }  // namespace beats
 
 struct Beat {

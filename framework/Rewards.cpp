@@ -8,6 +8,18 @@ int LevelOf(int count, std::span<const CountLevel> table, int otherwise) {
     return otherwise;
 }
 
+int ScoreLadder::Text(float score) const {
+    for (const Rung& rung : rungs)
+        if (score > rung.above) return rung.text;
+    return score == 0.0f ? atZero : belowZero;
+}
+
+int LevelOf(float score, std::span<const ScoreBand> bands, int otherwise) {
+    for (const ScoreBand& band : bands)
+        if (score >= band.atLeast) return band.level;
+    return otherwise;
+}
+
 int Chain::Next(bool wonFlag, bool exitFlag) const {
     if (wonFlag || (exit < 0 && replay < 0)) return won;
     if (exitFlag && exit >= 0) return exit;
