@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1370,6 +1371,27 @@ TEST_F(Framework, DrawnRowsAndGroupsWithinALimit) {
     CreateRows(*probe, rows, 2);  // one active again: the draw of 2
     EXPECT_EQ(made().back(), std::make_pair(18, 85));
     EXPECT_TRUE(rec->randomQueue.empty());
+}
+
+// Scores with fractions: a score on a rung's line reads the rung below;
+// exactly 0 and below 0 have their own texts, and a score that is no
+// number (a host's answer gone wrong) counts as below 0 on the ladder and
+// below every band.
+TEST(RewardsTest, ScoresWithFractions) {
+    static constexpr Rung kRungs[] = {{100, 1}, {50, 2}, {0, 3}};
+    const ScoreLadder kLadder{.rungs = kRungs, .atZero = 4, .belowZero = 5};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<int> texts;
+    for (const float s : {100.5f, 100.0f, 50.0f, 0.001f, 0.0f, -0.0f, -0.5f, nan}) texts.push_back(kLadder.Text(s));
+    EXPECT_EQ(texts, (std::vector<int>{1, 2, 3, 3, 4, 4, 5, 5}));
+    constexpr auto kEven = EvenRungs<3>(95, 5, 40);
+    EXPECT_EQ(kEven[2].above, 85.0f);
+    EXPECT_EQ(kEven[2].text, 42);
+    constexpr ScoreBand kBands[] = {{72, 0}, {0, 4}};
+    EXPECT_EQ(LevelOf(72.0f, kBands, 2), 0);
+    EXPECT_EQ(LevelOf(71.99f, kBands, 2), 4);
+    EXPECT_EQ(LevelOf(-0.01f, kBands, 2), 2);
+    EXPECT_EQ(LevelOf(nan, kBands, 2), 2);
 }
 
 TEST(RewardsTest, LevelsPrestigeAndTheChain) {

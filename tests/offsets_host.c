@@ -5,8 +5,9 @@
  * Dorran1 to the player's disengaging, the other early missions to their
  * victory, Dorran5 to a capture, the cartel missions Corvale2 to Corvale7
  * to a win and the next script, and the side mission CorvaleCoda to both
- * rescues and its fixed next script, and the story missions Kindred and
- * KindredRev to a win and the next script.
+ * rescues and its fixed next script, the story missions Kindred and
+ * KindredRev to a win and the next script, and the duels to their last
+ * opponent.
  *
  * The same source is the game's side twice: on 32-bit Linux it loads the
  * ELF plug-in with dlopen; built for 32-bit Windows it loads the DLL with
@@ -109,6 +110,10 @@ static void OnRequest(void *request) {
     snprintf(s->name, sizeof s->name, "%s", name ? name : "");
     if (s->code == 32) SetI32(request, 28, 1); /* difficulty */
     if (s->code == 1) memcpy((char *)request + 40, &queryRange, 4); /* range query */
+    if (s->code == 0x800000) {                                       /* condition: intact */
+        float intact = 0.0f;
+        memcpy((char *)request + 40, &intact, 4);
+    }
 }
 
 static void OnCreateUnit(void *creation) {
@@ -747,6 +752,52 @@ static void PlayStory(const struct StoryCase *c) {
     CheckEnd(result, c->level, c->prestige0, c->firstEndText, c->next);
 }
 
+/* ---- the duel missions: every opponent destroyed, no next script ---- */
+struct DuelCase {
+    const char *file;
+    const char *title;
+    const char *playerClass;    /* "" for a unit the host picks */
+    const char *opponentClass;
+    int messagesAtSetup;        /* the first duel's title, or none */
+    int duels;                  /* opponents destroyed to win */
+    int level;
+    const char *firstEndText;
+};
+
+static const struct DuelCase kDuels[] = {
+    {"Gauntlet.scr", "Tournament Cruiser Captain Campaign (Dorran)", "F-TCC", "F-TCC", 1, 8, 0, "Astounding Victory! "},
+    {"Crucible.scr", "LightCruiser Captain Campaign (Dorran)", "F-NCL+", "F-DWD", 1, 10, 0, " Your score is 100 "},
+    /* Every draw answered with its lowest value: a monster opponent. */
+    {"Standoff2.scr", "The Duel II (Dorran)", "", "M-AMM", 0, 1, 1, "\nYour score for this mission is:\n"},
+};
+
+static void PlayDuel(const struct DuelCase *c) {
+    static const int32_t row[11] = {3, 767, 63, 127, 7, 0, 0x7fff, 9999, 9999, 0, 510};
+    const char *mapLines[80];
+    int i, result = 0;
+
+    CheckSettings(c->title, row);
+    Initialize("Normal Map", c->title, row[10], "F-CA"); /* the setup's ship is refused */
+    CHECK(unitCount == 2, "the cruiser and the first opponent, got %d units", unitCount);
+    CHECK(strcmp(units[0].cls, c->playerClass) == 0 && units[0].marker == 1 && units[0].team == 0, "the cruiser %s",
+          units[0].cls);
+    CHECK(strcmp(units[1].cls, c->opponentClass) == 0 && units[1].marker == 20 && units[1].team == 6,
+          "the opponent %s", units[1].cls);
+    CHECK(ReadMap(mapLines, 80) == 74 && strcmp(mapLines[0], "Historical The Duel Map") == 0, "the three maps");
+    BindAll();
+    CHECK(CountSent(0x8000) == 1, "take command");
+    CHECK(messageCount == c->messagesAtSetup, "%d messages at setup", messageCount);
+    CHECK(Event(32, 13, 20, 0) == 0, "timer");
+    /* Each opponent destroyed brings the next, bound as the host places it. */
+    for (i = 0; i < c->duels; ++i) {
+        result = Event(1, units[unitCount - 1].handle, 6, 0);
+        CHECK((result == 0) == (i < c->duels - 1), "duel %d: result %d", i + 1, result);
+        BindNew();
+    }
+    CHECK(unitCount == 1 + c->duels, "%d opponents in all", unitCount - 1);
+    CheckEnd(result, c->level, 0, c->firstEndText, "");
+}
+
 int main(int argc, char **argv) {
     const char *base;
     size_t i;
@@ -789,6 +840,12 @@ int main(int argc, char **argv) {
     for (i = 0; i < sizeof kStory / sizeof kStory[0]; ++i) {
         if (strcmp(base, kStory[i].file) == 0) {
             PlayStory(&kStory[i]);
+            played = 1;
+        }
+    }
+    for (i = 0; i < sizeof kDuels / sizeof kDuels[0]; ++i) {
+        if (strcmp(base, kDuels[i].file) == 0) {
+            PlayDuel(&kDuels[i]);
             played = 1;
         }
     }
