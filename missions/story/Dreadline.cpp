@@ -137,7 +137,7 @@ constexpr UnitRow Gloomjet(int marker, int wave, int difficulties = kAnyDifficul
     return {.team = kEnemyTeam, .classCode = "R-WB+", .marker = marker, .wave = wave, .difficulties = difficulties};
 }
 
-// The seven outposts, from the east of the line to the west.
+// The seven outposts, markers 20 down to 14.
 constexpr UnitRow kOutposts[] = {Outpost(20), Outpost(19), Outpost(18), Outpost(17),
                                  Outpost(16), Outpost(15), Outpost(14)};
 // The gloomjets of every wave, in creation order.
