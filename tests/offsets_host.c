@@ -798,6 +798,67 @@ static void PlayDuel(const struct DuelCase *c) {
     CheckEnd(result, c->level, 0, c->firstEndText, "");
 }
 
+/* Dreadline: the host's setup ship, the seven outposts and the first
+ * gloomjet; the story's first six steps bring the scout and the story's
+ * wave, the fourth and eighth kills two more waves (difficulty 1). Every
+ * gloomjet destroyed with no outpost lost: 17 kills and the handicap of 4
+ * make 21, level 0, and "Farpath.scr" whatever happened. */
+static void PlayDreadline(void) {
+    static const int32_t row[11] = {0, 767, 1, 127, 7, 0, 0x7fff, 0, 9999, 4, 1};
+    const char *mapLines[64];
+    int lines, i, step, result = 0, destroyed = 0, timers = 0, waveTexts = 0;
+
+    CheckSettings("Nightveil (Dorran)", row);
+    Initialize("Shadow Accord map", "Nightveil (Dorran)", 1, "F-CA");
+    CHECK(unitCount == 9, "9 units, got %d", unitCount);
+    CHECK(strcmp(units[0].cls, "F-CA") == 0 && units[0].marker == 1 && units[0].team == 0, "the setup ship");
+    for (i = 1; i < 8 && i < unitCount; ++i)
+        CHECK(strcmp(units[i].cls, "N-ABPh") == 0 && units[i].team == 7 && units[i].marker == 21 - i, "outpost %d", i);
+    CHECK(unitCount > 8 && strcmp(units[8].cls, "R-WB+") == 0 && units[8].team == 6 && units[8].marker == 4,
+          "the first gloomjet");
+
+    lines = ReadMap(mapLines, 64);
+    CHECK(lines == 36, "map lines %d", lines);
+    if (lines == 36) {
+        CHECK(strcmp(mapLines[0], "Shadow Accord map") == 0 && strcmp(mapLines[1], "// Shadow Accord map") == 0,
+              "map title and header");
+        CHECK(strcmp(mapLines[2], " +____1____2____3____4____5____6_+") == 0, "ruler %s", mapLines[2]);
+        CHECK(mapLines[2 + 27][1 + 23] == 'G' && mapLines[2 + 29][1 + 5] == 'Z', "markers G and Z");
+        CHECK(strcmp(mapLines[34], "      1    2    3    4    5    6  ") == 0, "column ruler with two blanks");
+        CHECK(strcmp(mapLines[35], "///") == 0, "end line");
+    }
+
+    BindAll();
+    CHECK(CountSent(0x8000) == 1, "take command");
+    for (i = 0; i < sentCount; ++i) {
+        if (sent[i].code != 1024) continue;
+        ++timers;
+        CHECK(sent[i].first == 20 && sent[i].second == 13, "first timer");
+    }
+    CHECK(timers == 1, "one timer");
+    CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
+    CHECK(((RelationOp)Slots()[12])(script, 0, 7) == 2, "allied to the outposts");
+
+    for (step = 0; step < 6; ++step) {
+        CHECK(Event(32, 13, 20, 0) == 0, "timer step %d", step);
+        BindNew();
+    }
+    CHECK(unitCount == 17, "the scout and the story's wave: %d units", unitCount);
+    /* Every gloomjet destroyed, the waves' too once they come. */
+    for (i = 0; i < unitCount && result == 0; ++i) {
+        if (units[i].team != 6) continue;
+        result = Event(1, units[i].handle, 6, 0);
+        ++destroyed;
+        BindNew();
+    }
+    CHECK(result == 2 && destroyed == 17 && unitCount == 25, "won with %d kills of %d units (result %d)", destroyed,
+          unitCount, result);
+    for (i = 0; i < messageCount; ++i) waveTexts += strncmp(messages[i], "SCIENCE OFFICER:", 16) == 0;
+    CHECK(waveTexts == 4, "the wave text twice at the story's wave, once at each kill's: %d", waveTexts);
+    CHECK(((IntOp)Slots()[7])(script) == 1, "%d end texts", ((IntOp)Slots()[7])(script));
+    CheckEnd(result, 0, 240, "Astounding Victory!", "Farpath.scr");
+}
+
 int main(int argc, char **argv) {
     const char *base;
     size_t i;
@@ -817,6 +878,10 @@ int main(int argc, char **argv) {
     }
     if (strcmp(base, "Dorran5.scr") == 0) {
         PlayDorran5();
+        played = 1;
+    }
+    if (strcmp(base, "Dreadline.scr") == 0) {
+        PlayDreadline();
         played = 1;
     }
     for (i = 0; i < sizeof kTarvani / sizeof kTarvani[0]; ++i) {

@@ -362,6 +362,16 @@ TEST(ScrhostCampaign, Tarvan7AllyLeadsToKindred) {
     EXPECT_TRUE(Has(r.out, "Stopped: Nightveil.scr is not in " + kDir + ": not part of this pack\n"));
 }
 
+// The story from the Selvaran side leads into Dreadline, which names
+// Farpath.scr, not part of the pack.
+TEST(ScrhostCampaign, KindredRevLeadsToDreadline) {
+    const Outcome r = Scrhost({"campaign", kDir + "/KindredRev.scr", "--events", CAMPAIGNS_DIR "/dudadiveva-story"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  1 +KindredRev\.scr +0 .* Dreadline\.scr\n)"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  2 +Dreadline\.scr +0 .* Farpath\.scr\n)")));
+    EXPECT_TRUE(Has(r.out, "Stopped: Farpath.scr is not in " + kDir + ": not part of this pack\n"));
+}
+
 TEST(ScrhostCampaign, ABrokenEventFileStopsTheCampaignWithItsTable) {
     const std::string dir = TempPath("events");
     std::filesystem::create_directory(dir);
