@@ -72,12 +72,14 @@ int InitializeBattle(MissionHooks& mission, const HostLink& host, MissionSetup& 
     setup.settings128 = settings.field128;
 
     MapReader& map = mission.Map();
-    int mapIndex = mission.SetupBattle(setup) - 1;
+    // The map number counts from 1; a mission may pass on whatever the
+    // host drew, so the index is worked out wide enough for any int.
+    long long mapIndex = static_cast<long long>(mission.SetupBattle(setup)) - 1;
     if (setup.mapOverride >= 0) mapIndex = setup.mapOverride;
     if (mapIndex < 0 || mapIndex >= map.Map().Count()) mapIndex = 0;
-    setup.mapIndex = mapIndex;
-    setup.mapName = map.Map().Name(mapIndex);
-    map.Choose(mapIndex);
+    setup.mapIndex = static_cast<int>(mapIndex);
+    setup.mapName = map.Map().Name(setup.mapIndex);
+    map.Choose(setup.mapIndex);
     map.Rewind();
 
     mission.outcome_.Begin();

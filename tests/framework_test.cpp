@@ -594,6 +594,17 @@ TEST_F(Framework, MapOverrideAtOrBeyondTheCountSelectsMapZero) {
     }
 }
 
+// A map number outside the maps, whatever the mission passes on (a host's
+// draw, say), selects map 0; the lowest int is no exception.
+TEST_F(Framework, AMapNumberOutsideTheMapsSelectsMapZero) {
+    setup.mapOverride = -1;
+    for (const int number : {INT_MIN, -1, 0, 3, INT_MAX}) {
+        probe->setupBattle = [number](MissionSetup&) { return number; };
+        script->Initialize(&setup);
+        EXPECT_EQ(setup.mapIndex, 0) << number;
+    }
+}
+
 TEST(PickTest, MaskedAndWeightedPicks) {
     Recorder local;
     rec = &local;
