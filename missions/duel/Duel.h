@@ -90,6 +90,7 @@ enum : int {
     kOpponentCaptured,
     kPlayerSideLost,
     kStage,  // opponents destroyed so far
+    kDuelSlots,  // a mission numbers its own from here
 };
 
 // Where a table keeps the texts the family shows.

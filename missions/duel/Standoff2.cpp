@@ -51,7 +51,7 @@ constexpr int kQuestion = 9, kAnswers = 10, kHeading = 11, kFirstOutcome = 12;
 
 // ---- State -----------------------------------------------------------------------
 enum : int {
-    kMonster = kMissionSlots + 10,  // the opponent is a space monster
+    kMonster = kDuelSlots,  // the opponent is a space monster
 };
 
 // ---- Class codes ---------------------------------------------------------------
