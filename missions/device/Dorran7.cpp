@@ -33,8 +33,8 @@ MissionText kText{TextTable<53>({
         "20; without the whales, 0; and if your ship is destroyed, -5.\n\n"
         "When you get home, look up the Starlane Irregulars and the Deep Void Society: both fan groups have more "
         "missions than you can fly in a year.\n\n"
-        "And no, captain, the admiral does not want the whales to talk to a probe from outer space. He wants them "
-        "for the aquarium in his office."},
+        "And no, Dorran, you may not keep one of the whales in the engine room, however lonely the night shift "
+        "gets. They are the admiral's."},
     {2, "Science Officer:  We are inside Vessik space, captain.  All systems work, but engineering reports that "
         "we cannot double our engine output in this hull.  We are ready to search for the whales."},
     {3, " Halvreth "},
