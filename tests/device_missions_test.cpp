@@ -357,6 +357,22 @@ TEST(Device, UmbralsSelfDestructDestroysThePlayersFirstUnit) {
     EXPECT_EQ(m.b->Destroy(m.Flagship()), RESULT_PLAYER_DESTROYED);
 }
 
+// Umbral's probe: its notice and sound 368; Dorran7 and Holdout say nothing.
+TEST(Device, OnlyUmbralAnswersAProbe) {
+    for (const std::string plugin : {"Umbral", "Dorran7", "Holdout"}) {
+        Mission m(plugin);
+        const std::size_t mark = m.Mark();
+        EXPECT_EQ(m.b->Event(EV_PROBE, m.Flagship(), kPlayerTeam), 0);
+        const std::vector<std::string> expected =
+            plugin == "Umbral" ? std::vector<std::string>{"say Probe Away, Captain!  An", "sound 368"}
+                               : std::vector<std::string>{};
+        EXPECT_EQ(m.Since(mark), expected) << plugin;
+        if (plugin == "Umbral") {
+            EXPECT_EQ(m.b->Messages().back().kind, MSG_NOTICE);
+        }
+    }
+}
+
 // ============================================================================
 // The wave scripts on timer 13.
 
