@@ -122,11 +122,8 @@ constexpr int kAllies = 7;
 constexpr int kPlanet1 = 8;  // the male whale
 constexpr int kPlanet3 = 9;  // the female whale
 
-// ---- State ---------------------------------------------------------------------
-// Beside the kills, the bonus, the capture and the two whales: the
-// invaders' budget as last drawn.
+// The invaders' budget as last drawn is kept in a state slot of its own.
 enum : int { kInvaderBudget = kRescueSlots };
-
 constexpr Purchase kInvader{.count = 1, .budget = 75, .preset = 10, .activeAtMost = 8, .budgetDraw = 75,
                             .keepBudget = kInvaderBudget};
 constexpr UnitRow kUnits[] = {
@@ -177,6 +174,10 @@ const MissionMap kMap{MapLayout{
     "Campaign Mission Maps",
     MapGrid{"Open Space", {.columns = 40, .rows = 40, .rulerTail = ""}, kMapCells},
 }};
+
+// ---- State ---------------------------------------------------------------------
+// The kills, the bonus, the capture and the two whales aboard are the
+// family's; the invaders' budget is kept with their purchase above.
 
 // ---- Tables --------------------------------------------------------------------
 using namespace beats;
