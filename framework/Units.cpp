@@ -44,11 +44,15 @@ void Buy(MissionHooks& mission, int team, const Purchase& group, int marker) {
         group.count == kPlayersActive || group.budget == kPlayersValue || group.preset == kPlayersHighestId;
     Team* player = forPlayer ? mission.PlayerTeam() : nullptr;
     if (buyer == nullptr || (forPlayer && player == nullptr) || !HasRoom(*buyer, group)) return;
-    const int budget = group.budget == kPlayersValue ? player->GetTotalValue() : group.budget;
+    int budget = group.budget == kPlayersValue ? player->GetTotalValue() : group.budget;
+    if (group.budgetFrom != kNoSlot) budget = SaturatingAdd(budget, mission.Get(group.budgetFrom));
+    // The drawn share: Draw(n + 1) is Random(0, n), and a host answering
+    // outside it adds nothing rather than a budget no sum can hold.
+    if (group.budgetDraw > 0) budget = SaturatingAdd(budget, mission.battle.Draw(SaturatingAdd(group.budgetDraw, 1)));
+    if (group.keepBudget != kNoSlot) mission.SetState(group.keepBudget, budget);
     // An empty player team counts -1 active units: no unit is bought.
     buyer->CreateGroup({.count = group.count == kPlayersActive ? player->CountActive() : group.count,
-                        .budget = group.budgetFrom == kNoSlot ? budget
-                                                              : SaturatingAdd(budget, mission.Get(group.budgetFrom)),
+                        .budget = budget,
                         .kind = group.kind,
                         .preset = group.preset == kPlayersHighestId ? player->HighestHostId() : group.preset,
                         .param = group.param,

@@ -54,6 +54,12 @@ struct Purchase {
     // Bought only while the buying team has at most this many active units
     // (a team without any unit counts -1, so it always buys).
     int activeAtMost = kNoLimitOfUnits;
+    // A budget with a share the host draws each time the group is bought:
+    // Random(0, budgetDraw) is added (an answer outside that range adds
+    // nothing). 0: no draw.
+    int budgetDraw = 0;
+    // A state slot that keeps the budget the group was last bought with.
+    int keepBudget = kNoSlot;
 };
 
 // A row chosen by a draw: each CreateUnits call that reaches such a row

@@ -1405,6 +1405,31 @@ TEST(RewardsTest, ScoresWithFractions) {
     EXPECT_EQ(LevelOf(nan, kBands, 2), 2);
 }
 
+// A budget with a drawn share: one draw each time the group is bought,
+// none when the team has no room, and the budget kept in a slot.
+TEST_F(Framework, GroupsWithADrawnShareOfTheirBudget) {
+    constexpr int kKept = kMissionSlots;
+    static constexpr Purchase drawn{.count = 1, .budget = 75, .preset = 10, .activeAtMost = 1, .budgetDraw = 75,
+                                    .keepBudget = kKept};
+    constexpr UnitRow rows[] = {{.team = 6, .marker = 15, .wave = kEveryWave, .group = &drawn}};
+    rec->randomQueue = {40, 75};
+    CreateRows(*probe, rows, 0);
+    ASSERT_EQ(rec->asked.size(), 1u);
+    EXPECT_EQ(std::make_tuple(rec->asked[0].marker, rec->asked[0].hostId, rec->asked[0].points),
+              std::make_tuple(15, 115, 10));
+    EXPECT_EQ(probe->Get(kKept), 115);
+    CreateRows(*probe, rows, 1);
+    ASSERT_EQ(rec->asked.size(), 2u);
+    EXPECT_EQ(rec->asked[1].hostId, 150);
+    EXPECT_EQ(probe->Get(kKept), 150);
+    // Two active units: nothing bought, nothing drawn, the kept budget stays.
+    rec->randomQueue = {3};
+    CreateRows(*probe, rows, 1);
+    EXPECT_EQ(rec->asked.size(), 2u);
+    EXPECT_EQ(rec->randomQueue.size(), 1u);
+    EXPECT_EQ(probe->Get(kKept), 150);
+}
+
 TEST(RewardsTest, LevelsPrestigeAndTheChain) {
     constexpr CountLevel kills[] = {{9, 9, 0}, {7, 8, 1}, {10, kNoLimit, 1}, {6, 6, 2}};
     EXPECT_EQ(LevelOf(9, kills, 3), 0);

@@ -6,8 +6,9 @@
  * victory, Dorran5 to a capture, the cartel missions Corvale2 to Corvale7
  * to a win and the next script, and the side mission CorvaleCoda to both
  * rescues and its fixed next script, the story missions Kindred and
- * KindredRev to a win and the next script, and the duels to their last
- * opponent.
+ * KindredRev to a win and the next script, the duels to their last
+ * opponent, and the device and hunter missions Dorran7, Umbral and
+ * Holdout to their win.
  *
  * The same source is the game's side twice: on 32-bit Linux it loads the
  * ELF plug-in with dlopen; built for 32-bit Windows it loads the DLL with
@@ -859,6 +860,111 @@ static void PlayDreadline(void) {
     CheckEnd(result, 0, 240, "Astounding Victory!", "Farpath.scr");
 }
 
+/* ---- the device and hunter missions: set up, then won ---- */
+struct DeviceCase {
+    const char *file;
+    const char *title;
+    const char *mapName;
+    int32_t row[11];
+    int unitCount;              /* the mission's own units: it refuses the host's setup ship */
+    const char *flagshipClass;
+    int (*win)(void);           /* the events that win; the last result */
+    int level, prestige0;
+    const char *firstEndText;
+};
+
+/* Destroys every unit of a team in creation order until a result comes. */
+static int DestroyTeam(int team) {
+    int i, result = 0;
+    for (i = 0; i < unitCount && result == 0; ++i)
+        if (units[i].team == team) result = Event(1, units[i].handle, team, 0);
+    return result;
+}
+
+/* Dorran7: both whales beamed up at 5; two waves of seven (steps 2 and 5)
+ * bound; the device fired with every range 0.5: the fifteen enemies are
+ * destroyed, the player's team spared (not above 1); their destruction
+ * reported ends the battle. */
+static int WinDorran7(void) {
+    int i, blasted = 0;
+    queryRange = 5.0f;
+    CHECK(Event(64, units[FirstOf(7)].handle, 7, 9) == 0, "the female beamed up");
+    CHECK(Event(64, units[FirstOf(8)].handle, 8, 11) == 0, "the male beamed up");
+    for (i = 0; i < 6; ++i) CHECK(Event(32, 13, 20, 0) == 0, "wave script step %d", i);
+    CHECK(unitCount == 25, "two waves of seven: %d units", unitCount);
+    BindNew();
+    queryRange = 0.5f;
+    CHECK(Event(64, units[0].handle, 0, 15) == 0, "the device");
+    for (i = 0; i < sentCount; ++i) blasted += sent[i].code == 2 && sent[i].first == 70;
+    CHECK(blasted == 15, "the device destroyed %d units", blasted);
+    return DestroyTeam(6);
+}
+
+/* Umbral: both whales beamed up at 5; four invaders destroyed, each
+ * replaced at once; then team 6 leaves. */
+static int WinUmbral(void) {
+    int i;
+    queryRange = 5.0f;
+    CHECK(Event(64, units[FirstOf(8)].handle, 8, 14) == 0, "the male beamed up");
+    CHECK(Event(64, units[FirstOf(9)].handle, 9, 16) == 0, "the female beamed up");
+    for (i = 0; i < 4; ++i) {
+        CHECK(Event(1, units[unitCount - 1].handle, 6, 0) == 0, "an invader destroyed");
+        CHECK(unitCount == 12 + i && units[unitCount - 1].team == 6 && units[unitCount - 1].marker == 15,
+              "its replacement on marker 15");
+        BindNew();
+    }
+    return Event(0x100000, 6, 20, 0);
+}
+
+/* Holdout: the convoy and the battle station destroyed; the third kill
+ * calls the frigates (difficulty 1: F-FFD+ on markers 13 to 15), who are
+ * destroyed too: eleven kills. */
+static int WinHoldout(void) {
+    int i, result = 0;
+    for (i = 1; i <= 3; ++i) CHECK(Event(1, units[i].handle, 6, 0) == 0, "kill %d", i);
+    CHECK(unitCount == 12, "the frigates called: %d units", unitCount);
+    for (i = 9; i < unitCount; ++i)
+        CHECK(strcmp(units[i].cls, "F-FFD+") == 0 && units[i].marker == 4 + i, "frigate %d", i);
+    BindNew();
+    for (i = 4; i < unitCount && result == 0; ++i) result = Event(1, units[i].handle, 6, 0);
+    CHECK(i == unitCount, "the battle ends with the last of the eleven");
+    return result;
+}
+
+static const struct DeviceCase kDevice[] = {
+    {"Dorran7.scr", "The Mordane Zariru (Dorran3)", "Open Space", {0, 767, 127, 127, 7, 0, 0x7fff, 0, 9999, 0x7fff, 1},
+     11, "O-CA3", WinDorran7, 0, 525, "You managed to rescue a Male Whale... \n "},
+    {"Umbral.scr", "The Mordane Zariru (UPDATED) (Dorran)", "Open Space",
+     {0, 767, 127, 127, 7, 0, 0x7fff, 0, 9999, 0x7fff, 1}, 11, "PL1", WinUmbral, 0, 250,
+     "You managed to rescue a male whale! \n"},
+    {"Holdout.scr", "Holdout The Hunter (Dorran)", "Holdout The Hunter Map",
+     {3, 767, 2, 127, 7, 0, 0x7fff, 0, 9999, 0x7fff, 1}, 9, "K-D7K", WinHoldout, 0, 515,
+     "Congratulations!  You killed everything!"},
+};
+
+static void PlayDevice(const struct DeviceCase *c) {
+    const char *mapLines[64];
+    int i, timers = 0;
+
+    CheckSettings(c->title, c->row);
+    Initialize(c->mapName, c->title, c->row[10], "F-CA");
+    CHECK(unitCount == c->unitCount, "%d units, got %d", c->unitCount, unitCount);
+    CHECK(strcmp(units[0].cls, c->flagshipClass) == 0, "first unit %s, the setup ship refused", units[0].cls);
+    CHECK(ReadMap(mapLines, 64) == 46 && strcmp(mapLines[45], "///") == 0, "the 40 by 40 map");
+    BindAll();
+    CHECK(CountSent(0x8000) == 1, "take command");
+    for (i = 0; i < sentCount; ++i) {
+        if (sent[i].code != 1024) continue;
+        ++timers;
+        CHECK(sent[i].first == 20 && sent[i].second == 13, "first timer");
+    }
+    CHECK(timers == 1, "one timer");
+    CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
+    CHECK(((RelationOp)Slots()[12])(script, 0, 6) == 6, "at war with team 6");
+
+    CheckEnd(c->win(), c->level, c->prestige0, c->firstEndText, "");
+}
+
 int main(int argc, char **argv) {
     const char *base;
     size_t i;
@@ -911,6 +1017,12 @@ int main(int argc, char **argv) {
     for (i = 0; i < sizeof kDuels / sizeof kDuels[0]; ++i) {
         if (strcmp(base, kDuels[i].file) == 0) {
             PlayDuel(&kDuels[i]);
+            played = 1;
+        }
+    }
+    for (i = 0; i < sizeof kDevice / sizeof kDevice[0]; ++i) {
+        if (strcmp(base, kDevice[i].file) == 0) {
+            PlayDevice(&kDevice[i]);
             played = 1;
         }
     }

@@ -53,6 +53,7 @@ namespace {
 constexpr long kSlackPages = 16;        // resident pages the allocator may take on top, in all
 constexpr long kCyclesPerPage = 8;      // and one page per this many measured cycles
 constexpr long kHeapSlackBytes = 4096;  // heap in use may grow by this much, in all
+constexpr int kMmapThresholdBytes = 128 * 1024;  // the C library's default, held fixed
 
 constexpr int kPlayerTeam = 0;          // the player's team in every battle
 constexpr int kEventsPerEnding = 300;   // kills tried for an ending before the player's team leaves
@@ -240,6 +241,15 @@ int main(int argc, char** argv) {
     // Fewer cycles than the warm-up: warm up for a tenth of them, at least one.
     if (warmup >= cycles) warmup = std::max(1, cycles / 10);
     if (warmup < 1 || cycles <= warmup) return PrintUsage(argv[0]);
+
+    // The C library's allocator raises its mmap threshold to the largest
+    // block freed so far: after one large battle the host's big record
+    // vectors come from the heap rather than from mappings of their own,
+    // and whether the heap's top goes back to the system afterwards is
+    // left to the order of later allocations, so the resident size would
+    // ratchet up by chance. A fixed threshold keeps it a measure of what
+    // the loads leave behind.
+    ::mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
 
     std::string tempDir;
     try {
