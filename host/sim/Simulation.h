@@ -54,6 +54,8 @@ struct BattleOutcome {
     int result = 0;                          // the first non-zero OnEvent result; 0 if none came
     int endTime = 0;                         // simulated second of the end
     bool disengaged = false;                 // the host made the player's team leave
+    bool timeLimit = false;                  // ... at the time limit (--max-time)
+    bool playerLeft = false;                 // the player's team left: retreat, the host, an event file
     int level = 0;                           // GetScore(5)
     std::array<int, 5> prestige{};
     std::vector<std::string> endTexts;

@@ -100,6 +100,7 @@ bool Simulation::Orbit(SimUnit& u, bool enter, HostHandle planet) {
 
 bool Simulation::TeamLeaves(int team, const char* cause) {
     if (team >= 0 && team < kTeams) left_[static_cast<std::size_t>(team)] = true;
+    if (team == options_.playerTeam) playerLeft_ = true;
     return Send(EV_TEAM_LEFT, team, NO_UNIT_TEAM, 0, {{"type", "team_left"}, {"team", team}, {"cause", cause}});
 }
 
