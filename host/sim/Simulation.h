@@ -55,7 +55,8 @@ struct BattleOutcome {
     int endTime = 0;                         // simulated second of the end
     bool disengaged = false;                 // the host made the player's team leave
     bool timeLimit = false;                  // ... at the time limit (--max-time)
-    bool playerLeft = false;                 // the player's team left: retreat, the host, an event file
+    bool playerLeft = false;                 // the player's team left while the fight went on: its retreat,
+                                             // --disengage-at, an event file (not the time limit)
     int level = 0;                           // GetScore(5)
     std::array<int, 5> prestige{};
     std::vector<std::string> endTexts;

@@ -29,6 +29,7 @@ constexpr float kEnemyRetreatBelow = 0.2f;
 constexpr float kEnemyRetreatDamage = 50.0f;  // every ship of the team at least this hurt
 constexpr double kEnemyRetreatChance = 0.02;
 constexpr int kDeviceEvery = 10;
+constexpr int kDoneAfter = 120;           // seconds without an enemy before the player ends the battle
 
 // Skill by difficulty: the player's crews and the host's.
 constexpr float kPlayerSkill[] = {1.1f, 1.0f, 0.9f};
@@ -129,10 +130,19 @@ SimUnit* Simulation::Commanded() {
     return nullptr;
 }
 
-// The simulated player: retreat, menus and devices, then scans in range,
-// probes and orbits on its schedule.
+// The simulated player: menus and devices, retreat, leaving once nothing
+// has been left to fight for a while, then scans in range, probes and
+// orbits on its schedule.
 bool Simulation::Player() {
     if (PlayerMenus() || Retreats()) return true;
+    // With no enemy left to fight for a while, the player ends the battle.
+    const bool enemies = std::any_of(units_.begin(), units_.end(), [&](const SimUnit& t) {
+        return Active(t) && t.stats.power > 0.0f && Hostile(options_.playerTeam, t);
+    });
+    if (enemies) lastEnemyAt_ = now_;
+    if (now_ - lastEnemyAt_ >= kDoneAfter && !left_[static_cast<std::size_t>(std::clamp(options_.playerTeam, 0, kTeams - 1))]) {
+        return TeamLeaves(options_.playerTeam, "done");
+    }
     const auto pick = [&](auto&& eligible) -> SimUnit* {
         std::vector<SimUnit*> c;
         for (SimUnit& u : units_) {
@@ -264,6 +274,7 @@ bool Simulation::Retreats() {
         bool hostile = false;
         for (const SimUnit& u : units_) hostile = hostile || (PlayerSide(u) && Hostile(t, u));
         if (!hostile || Strength(t) >= kEnemyRetreatBelow * mine || !Chance(kEnemyRetreatChance)) continue;
+        retreated_[static_cast<std::size_t>(t)] = true;
         if (TeamLeaves(t, "retreat")) return true;
     }
     return ended_;

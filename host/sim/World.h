@@ -163,7 +163,8 @@ private:
     HostHandle visitUnit_ = 0;               // a unit whose menu entry the player flies to use
     int visitSlot_ = 0;
     int nextDevice_ = 0;
-    bool playerLeft_ = false;
+    bool playerLeft_ = false;                // the player's team left while the fight went on
+    int lastEnemyAt_ = 0;                    // the last second an enemy of the player's was active
     std::map<std::string, int> unknownClasses_;  // class code -> its draw (ClassStats)
 
     int now_ = 0;
@@ -176,6 +177,7 @@ private:
     std::array<int, kTeams> teamCounts_{};
     std::array<std::array<int, kTeams>, kTeams> relation_{};
     std::array<bool, kTeams> left_{};
+    std::array<bool, kTeams> retreated_{};  // left by the fight's retreat: a unit created later brings it back
     HostHandle commanded_ = 0;
     struct Timer {
         int due;

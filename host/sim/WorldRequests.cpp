@@ -47,6 +47,8 @@ void Simulation::SyncUnits() {
         }
         u.x = static_cast<float>(r.placedColumn);
         u.y = static_cast<float>(r.placedRow);
+        // A team that retreated comes back with a unit created for it later.
+        if (const auto t = static_cast<std::size_t>(Team(u)); retreated_[t]) left_[t] = retreated_[t] = false;
         byHandle_[u.handle] = units_.size();
         units_.push_back(std::move(u));
         ++syncCursor_;
