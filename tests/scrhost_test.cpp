@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -420,14 +423,22 @@ TEST(ScrhostLint, OffMapMarkerAndMissingNextScript) {
 // ---------------------------------------------------------------------------
 // sweep
 
-TEST(ScrhostSweep, DistributionPerDifficulty) {
+TEST(ScrhostSweep, ThreeDifficultiesSideBySideWithIntervals) {
     const Outcome r = Scrhost({"sweep", kDorran1, "--battles", "6", "--jobs", "2"});
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "Sweep of Dorran1.scr: seeds 1..6 at each difficulty, player team 0, time limit 1800 s\n"))
+        << r.out;
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(difficulty 0 +difficulty 1 +difficulty 2\n)"))) << r.out;
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  battles +6 +6 +6\n)")));
+    const std::string rate = R"( +[0-9]+\.[0-9]% \([0-9]+\.[0-9]-[0-9]+\.[0-9]\))";
+    for (const char* end : {"win", "loss", "left", "not ended"}) {
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\n  " + std::string(end) + rate + rate + rate + "\n")))
+            << end << "\n" << r.out;
+    }
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  mean prestige +-?[0-9]+\.[0-9] )")));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  length median \(s\) +[1-9][0-9]* +[1-9][0-9]* +[1-9][0-9]*\n)")));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  length 90th percentile \(s\) +[1-9][0-9]* )")));
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  crashes +0 +0 +0\n)")));
-    EXPECT_TRUE(Has(r.out, "  mean prestige"));
-    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  mean length \(s\) +[1-9][0-9]*\.[0-9] )")));
     // Every battle has exactly one outcome level (or none): the level rows add up to the battles.
     std::smatch m;
     int sum = 0;
@@ -438,6 +449,11 @@ TEST(ScrhostSweep, DistributionPerDifficulty) {
         rest = rest.substr(static_cast<std::size_t>(m.position(0)) + 1);
     }
     EXPECT_EQ(sum, 6);
+
+    const Outcome one = Scrhost({"sweep", kDorran1, "--battles", "6", "--difficulty", "2"});
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_TRUE(std::regex_search(one.out, std::regex(R"(\n +difficulty 2\n)"))) << one.out;
+    EXPECT_FALSE(Has(one.out, "difficulty 0"));
 }
 
 TEST(ScrhostSweep, CountsCrashesAndGoesOn) {
@@ -446,6 +462,174 @@ TEST(ScrhostSweep, CountsCrashesAndGoesOn) {
     EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  crashes +3\n)"))) << r.out;
     EXPECT_TRUE(Has(r.out, "CRASHES at difficulty 1: 3 ("));
     EXPECT_TRUE(Has(r.out, "seeds: 1 2 3\n"));
+}
+
+// A sweep's JSON summary, read back; fails the test when there is none.
+nlohmann::json SweepJson(std::vector<std::string> args, int code = 0) {
+    args.insert(args.begin(), "sweep");
+    args.push_back("--json");
+    const Outcome r = Scrhost(args);
+    EXPECT_EQ(r.code, code) << r.err;
+    return nlohmann::json::parse(r.out);
+}
+
+double Share(const nlohmann::json& difficulty, const char* end) {
+    return difficulty[end].get<double>() / difficulty["battles"].get<double>();
+}
+
+// The battle model answers to difficulty and to the forces of a mission,
+// over a fixed seed range (each case below its own sweep).
+struct RespondCase {
+    const char* name;
+    const char* mission;
+    const char* seeds;
+    std::function<void(const nlohmann::json& d0, const nlohmann::json& d2)> check;
+};
+
+void PrintTo(const RespondCase& c, std::ostream* os) { *os << c.name; }
+
+class ScrhostSweepResponds : public ::testing::TestWithParam<RespondCase> {};
+
+TEST_P(ScrhostSweepResponds, AtDifficulties0And2) {
+    const nlohmann::json j = SweepJson({kDir + "/" + GetParam().mission + ".scr", "--seeds", GetParam().seeds,
+                                        "--difficulty", "0,2", "--no-progress"});
+    ASSERT_EQ(j["difficulties"].size(), 2u);
+    const nlohmann::json& d0 = j["difficulties"][0];
+    const nlohmann::json& d2 = j["difficulties"][1];
+    ASSERT_EQ(d0["difficulty"], 0);
+    ASSERT_EQ(d2["difficulty"], 2);
+    GetParam().check(d0, d2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, ScrhostSweepResponds,
+    ::testing::Values(
+        // The same enemy at every difficulty: easier wins more, and neither
+        // difficulty decides every battle.
+        RespondCase{"Dorran1WinsMoreWhenEasierAndNeverAlways", "Dorran1", "1..100",
+                    [](const nlohmann::json& d0, const nlohmann::json& d2) {
+                        EXPECT_GT(Share(d0, "win"), Share(d2, "win"));
+                        for (const auto* d : {&d0, &d2}) {
+                            EXPECT_GT(Share(*d, "win"), 0.0) << *d;
+                            EXPECT_LT(Share(*d, "win"), 1.0) << *d;
+                        }
+                    }},
+        RespondCase{"LifelineWinsMoreWhenEasier", "Lifeline", "1..100",
+                    [](const nlohmann::json& d0, const nlohmann::json& d2) {
+                        EXPECT_GT(Share(d0, "win"), Share(d2, "win"));
+                    }},
+        // Three ships against one: nearly always won, but not alike at every difficulty.
+        RespondCase{"Dorran3RatesDiffer", "Dorran3", "1..200",
+                    [](const nlohmann::json& d0, const nlohmann::json& d2) {
+                        const auto rates = [](const nlohmann::json& d) {
+                            return std::vector<long>{d["win"], d["loss"], d["left"], d["not_ended"]};
+                        };
+                        EXPECT_NE(rates(d0), rates(d2));
+                    }},
+        // Capturing the Q-ship (team 8) is the goal: some battles take it,
+        // and only those are rated 0 or 1.
+        RespondCase{"Corvale2TakesTheQShipSometimes", "Corvale2", "1..100",
+                    [](const nlohmann::json& d0, const nlohmann::json& d2) {
+                        const long taken = d0["levels"][0].get<long>() + d0["levels"][1].get<long>() +
+                                           d2["levels"][0].get<long>() + d2["levels"][1].get<long>();
+                        EXPECT_GT(taken, 0) << d0 << "\n" << d2;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Shards of a sweep add up: the summaries of two seed ranges, merged, are
+// the summary of their union, field for field; and merge prints the same
+// table the whole sweep prints.
+TEST(ScrhostSweep, MergedShardsEqualTheWhole) {
+    const auto sweep = [&](const char* seeds, bool json) {
+        std::vector<std::string> args = {"sweep", kDorran1, "--seeds", seeds, "--no-progress"};
+        if (json) args.push_back("--json");
+        return Scrhost(args);
+    };
+    const Outcome first = sweep("1..50", true);
+    const Outcome second = sweep("51..120", true);
+    const Outcome whole = sweep("1..120", true);
+    const Outcome wholeTable = sweep("1..120", false);
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(second.code, 0) << second.err;
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    const std::string a = WriteTemp("first.json", first.out);
+    const std::string b = WriteTemp("second.json", second.out);
+    const Outcome merged = Scrhost({"merge", b, a, "--json"});
+    const Outcome mergedTable = Scrhost({"merge", a, b});
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+    ASSERT_EQ(merged.code, 0) << merged.err;
+    const nlohmann::json parts = nlohmann::json::parse(merged.out);
+    const nlohmann::json all = nlohmann::json::parse(whole.out);
+    EXPECT_EQ(parts, all) << nlohmann::json::diff(parts, all);
+    EXPECT_EQ(all["difficulties"][0]["seeds"], nlohmann::json::parse("[[1,120]]"));
+    EXPECT_EQ(all["difficulties"][0]["battles"], 120);
+    EXPECT_EQ(mergedTable.out, wholeTable.out);
+}
+
+TEST(ScrhostSweep, MergeRefusesWhatDoesNotAddUp) {
+    const Outcome dorran = Scrhost({"sweep", kDorran1, "--seeds", "1..5", "--difficulty", "1", "--json"});
+    const Outcome overlap = Scrhost({"sweep", kDorran1, "--seeds", "5..8", "--difficulty", "1", "--json"});
+    const Outcome other = Scrhost({"sweep", kDir + "/Dorran2.scr", "--seeds", "6..8", "--difficulty", "1", "--json"});
+    const std::string a = WriteTemp("a.json", dorran.out), b = WriteTemp("b.json", overlap.out),
+                      c = WriteTemp("c.json", other.out), d = WriteTemp("d.json", "{\"summary\": 1}");
+    const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+        {{"merge", a, b}, "the seeds 5..8 overlap 1..5"},
+        {{"merge", a, c}, "the summaries are of Dorran1.scr and Dorran2.scr"},
+        {{"merge", a, d}, "not a summary written by scrhost sweep --json"},
+        {{"merge", a, TempPath("missing.json")}, "cannot read"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome r = Scrhost(args);
+        EXPECT_EQ(r.code, 2) << args.back() << ": " << r.out;
+        EXPECT_TRUE(Has(r.err, message)) << r.err;
+    }
+    for (const std::string& f : {a, b, c, d}) std::remove(f.c_str());
+}
+
+// The chart is well-formed XML (xmllint) with a bar part per outcome and
+// difficulty.
+TEST(ScrhostSweep, SvgChartParses) {
+    const std::string svg = TempPath("sweep.svg");
+    const Outcome r = Scrhost({"sweep", kDir + "/Dorran3.scr", "--battles", "10", "--svg", svg});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "SVG written to " + svg + "\n"));
+    const int lint = std::system(("xmllint --noout " + Quote(svg) + " 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(lint) && WEXITSTATUS(lint) == 0) << "xmllint rejects " << Slurp(svg);
+    const std::string text = Slurp(svg);
+    std::remove(svg.c_str());
+    for (const char* d : {"0", "1", "2"}) {
+        EXPECT_TRUE(std::regex_search(text, std::regex("<rect [^>]*data-difficulty=\"" + std::string(d) +
+                                                       "\" data-outcome=\"win\" data-battles=\"[0-9]+\"")))
+            << d << "\n" << text;
+    }
+}
+
+// Every battle runs on a freshly loaded plug-in (Flaky ends a battle with
+// 4096 when its copy had set up a battle before), and a crash costs only
+// its own battle: its seed is listed and plays the crash again alone,
+// while the others count.
+TEST(ScrhostSweep, FreshPluginPerBattleAndCrashSeedsListed) {
+    const std::string flaky = kTestDir + "/Flaky.scr";
+    const nlohmann::json j = SweepJson({flaky, "--seeds", "1..40", "--difficulty", "1"}, 3);
+    const nlohmann::json& d = j["difficulties"][0];
+    const long crashes = d["crashes"], battles = d["battles"];
+    EXPECT_GT(crashes, 0);
+    EXPECT_GT(battles, 0);
+    EXPECT_EQ(crashes + battles, 40);
+    EXPECT_EQ(d["flags"].value("RESULT_PLAYER_LEFT", 0L), 0L) << "a battle saw a plug-in used before";
+    EXPECT_EQ(d["flags"].value("RESULT_OPPONENT_OTHER", 0L), battles);
+    const auto seeds = d["crash_seeds"].get<std::vector<int>>();
+    ASSERT_EQ(static_cast<long>(seeds.size()), crashes);
+    EXPECT_TRUE(std::is_sorted(seeds.begin(), seeds.end()));
+    EXPECT_TRUE(Has(d["first_crash"].get<std::string>(), "SIGSEGV")) << d["first_crash"];
+    int calm = 1;
+    while (std::find(seeds.begin(), seeds.end(), calm) != seeds.end()) ++calm;
+    for (const int seed : {seeds.front(), seeds.back(), calm}) {
+        const Outcome alone = Scrhost({"play", flaky, "--seed", std::to_string(seed)});
+        const bool listed = std::find(seeds.begin(), seeds.end(), seed) != seeds.end();
+        EXPECT_EQ(alone.code, listed ? 3 : 0) << "seed " << seed << ": " << alone.err;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -548,6 +732,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MoveOffTheMap", {"play", kDorran1, "--events", "@OFF_THE_MAP@"}, 2, "line 1: the cell must be 1.."},
         ErrorCase{"UnknownMission", {"play", "Dorran9"}, 2, "no mission named 'Dorran9' in the pack (" SCR_DIR ")\n  nearest: Dorran1, "},
         ErrorCase{"UnknownMissionSweep", {"sweep", "Lifelines"}, 2, "nearest: Lifeline\n"},
+        ErrorCase{"SeedsBackwards", {"sweep", kDorran1, "--seeds", "9..2"}, 2, "--seeds: '9..2' is not A..B"},
+        ErrorCase{"SeedsNotARange", {"sweep", kDorran1, "--seeds", "1-5"}, 2, "--seeds: '1-5' is not A..B"},
+        ErrorCase{"SeedsAndBattles", {"sweep", kDorran1, "--seeds", "1..5", "--battles", "5"}, 2, "excludes"},
         ErrorCase{"UnknownMissionAmongOthers", {"lint", "Dorran1", "Corvale"}, 2, "no mission named 'Corvale'"},
         ErrorCase{"PathEndingInScr", {"info", "Dorran1.scr"}, 2, "cannot open plug-in 'Dorran1.scr': No such file"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -563,7 +750,8 @@ TEST_P(ScrhostHelp, EveryCommandExplainsItself) {
 INSTANTIATE_TEST_SUITE_P(Commands, ScrhostHelp,
                          ::testing::Values(std::pair{"info", "dry setup"}, std::pair{"map", "--svg"},
                                            std::pair{"play", "--disengage-at"}, std::pair{"campaign", "--max-missions"},
-                                           std::pair{"lint", "files"}, std::pair{"sweep", "--jobs"}),
+                                           std::pair{"lint", "files"}, std::pair{"sweep", "--seeds"},
+                                           std::pair{"merge", "--svg"}),
                          [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace

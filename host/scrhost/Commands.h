@@ -46,11 +46,35 @@ int Campaign(const CampaignRequest& request);
 
 int Lint(const std::vector<std::string>& files);
 
+// How a sweep's summary is shown: a table, or with json one JSON object;
+// with svg also a stacked bar chart of the outcomes in that file.
+struct ReportRequest {
+    bool json = false;
+    std::optional<std::string> svg;
+};
+
 struct SweepRequest {
     host::SweepOptions sweep;
     bool progress = true;  // only drawn when stderr is a terminal
+    ReportRequest report;
 };
 int SweepCommand(SweepRequest request);
+
+// Prints the summaries of several sweeps merged into one.
+int Merge(const std::vector<std::string>& files, const ReportRequest& report);
+
+// ---- Sweep summaries shown (SweepReport.cpp) ---------------------------------
+
+// The summary as a table, one column per difficulty.
+void PrintSummary(std::ostream& out, const host::SweepSummary& summary);
+// The outcome distribution per difficulty as stacked bars.
+std::string RenderSweepSvg(const host::SweepSummary& summary);
+// The summary as the request asks (table or JSON, and the chart); the exit
+// code: EXIT_ERROR when the chart could not be written, EXIT_CRASH when
+// battles crashed, else EXIT_OK.
+int Report(const host::SweepSummary& summary, const ReportRequest& request);
+// "1..500, 601..700"
+std::string SeedText(const host::SeedRanges& seeds);
 
 // ---- Finding plug-ins (Lookup.cpp) -------------------------------------------
 
@@ -176,6 +200,12 @@ std::vector<std::string> HeaderNames(const std::vector<std::string>& lines);
 
 // The SVG drawing of the chosen map with the units of the dry setup.
 std::string RenderSvg(const DryView& view);
+
+// Text for XML: markup characters escaped, control characters as spaces.
+std::string XmlText(const std::string& s);
+
+// Writes text to a new file at path; "" when done, else the reason.
+std::string WriteFile(const std::string& path, const std::string& text);
 
 // Name shown for a unit: "6:3 O-DW1 \"Brine Fang\"".
 std::string UnitTitle(const DryUnit& u);

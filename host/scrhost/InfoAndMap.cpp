@@ -81,7 +81,8 @@ void PrintIndented(const std::string& text, const std::string& indent) {
 
 std::string Cell(int column, int row) { return std::to_string(column) + "," + std::to_string(row); }
 
-// Writes text to a new file at path; "" when done, else the reason.
+}  // namespace
+
 std::string WriteFile(const std::string& path, const std::string& text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return std::strerror(errno);
@@ -90,8 +91,6 @@ std::string WriteFile(const std::string& path, const std::string& text) {
     if (::close(fd) != 0 && written) return std::strerror(errno);  // a delayed write's error
     return written ? "" : std::strerror(writeError);
 }
-
-}  // namespace
 
 int Info(const std::string& file) {
     return Guarded(file, "while being examined", [&](Source& source) {

@@ -2,6 +2,7 @@
 // game does, and shows, plays, chains, checks and sweeps them.
 #include <unistd.h>
 
+#include <charconv>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -30,6 +31,28 @@ void AddTimeout(CLI::App* cmd, int& seconds) {
                     "Seconds one battle (or one look at the plug-in) may take before it counts as hung and scrhost "
                     "ends it (SIGKILL); 0: no limit")
         ->check(CLI::Range(0, 86400));
+}
+
+// How a sweep's summary is shown, for sweep and merge.
+void AddReportOptions(CLI::App* cmd, scrhost::ReportRequest& report) {
+    cmd->add_flag("--json", report.json, "The summary as one JSON object (for scrhost merge)");
+    cmd->add_option("--svg", report.svg, "Also draw the outcomes per difficulty as stacked bars into this SVG file");
+}
+
+// "A..B" into the sweep's first seed and number of battles.
+bool ParseSeeds(const std::string& text, host::SweepOptions& sweep) {
+    const auto dots = text.find("..");
+    if (dots == std::string::npos) return false;
+    const auto number = [](const std::string& s, unsigned long long& out) {
+        const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return !s.empty() && error == std::errc() && end == s.data() + s.size();
+    };
+    unsigned long long first = 0, last = 0;
+    if (!number(text.substr(0, dots), first) || !number(text.substr(dots + 2), last)) return false;
+    if (first > last || last > 0xffffffffULL || last - first >= 100000000ULL) return false;
+    sweep.firstSeed = static_cast<std::uint32_t>(first);
+    sweep.battles = static_cast<int>(last - first + 1);
+    return true;
 }
 
 int Run(int argc, char** argv) {
@@ -93,9 +116,14 @@ int Run(int argc, char** argv) {
     AddTimeout(lint, timeout);
 
     scrhost::SweepRequest sweep;
+    std::string seeds;
     auto* sweepCmd = app.add_subcommand("sweep", "Many battles per difficulty (seeds 1..N), in parallel");
     sweepCmd->add_option("file", sweep.sweep.path, "The plug-in: " + kPluginIs)->required();
-    sweepCmd->add_option("--battles", sweep.sweep.battles, "Battles per difficulty")->check(CLI::Range(1, 100000000));
+    auto* battles =
+        sweepCmd->add_option("--battles", sweep.sweep.battles, "Battles per difficulty, seeds 1..N (default 100)")
+            ->check(CLI::Range(1, 100000000));
+    sweepCmd->add_option("--seeds", seeds, "The seeds A..B at each difficulty (a shard of a larger sweep)")
+        ->excludes(battles);
     sweepCmd->add_option("--difficulty", sweep.sweep.difficulties, "Difficulties, separated by commas")
         ->delimiter(',')
         ->check(CLI::Range(0, 2));
@@ -105,7 +133,13 @@ int Run(int argc, char** argv) {
     sweepCmd->add_option("--max-time", sweep.sweep.play.maxTime, "Seconds after which the player disengages")
         ->check(CLI::Range(1, 1000000));
     sweepCmd->add_flag("!--no-progress", sweep.progress, "No progress bar");
+    AddReportOptions(sweepCmd, sweep.report);
     AddTimeout(sweepCmd, timeout);
+
+    scrhost::ReportRequest mergeReport;
+    auto* merge = app.add_subcommand("merge", "Adds up the --json summaries of sweeps over disjoint seeds");
+    merge->add_option("files", files, "Summaries written by 'scrhost sweep --json'")->required();
+    AddReportOptions(merge, mergeReport);
 
     try {
         app.parse(argc, argv);
@@ -122,6 +156,9 @@ int Run(int argc, char** argv) {
 
     scrhost::SetBattleTimeout(timeout);
     sweep.sweep.timeoutSeconds = timeout;
+    if (!seeds.empty() && !ParseSeeds(seeds, sweep.sweep)) {
+        return scrhost::Fail("--seeds: '" + seeds + "' is not A..B with 0 <= A <= B <= 4294967295 and at most 100000000 seeds");
+    }
 
     if (ships == "none") {
         play.play.ships.clear();
@@ -143,7 +180,9 @@ int Run(int argc, char** argv) {
     // Missions named without a path are looked for in the pack's folder.
     try {
         for (std::string* arg : {&file, &play.file, &campaign.file, &sweep.sweep.path}) *arg = scrhost::ResolvePlugin(*arg);
-        for (std::string& arg : files) arg = scrhost::ResolvePlugin(arg);
+        if (*lint) {
+            for (std::string& arg : files) arg = scrhost::ResolvePlugin(arg);
+        }
     } catch (const scrhost::NoSuchMission& e) {
         return scrhost::Fail(e.what());
     }
@@ -154,6 +193,7 @@ int Run(int argc, char** argv) {
     if (*campaignCmd) return scrhost::Campaign(campaign);
     if (*lint) return scrhost::Lint(files);
     if (*sweepCmd) return scrhost::SweepCommand(sweep);
+    if (*merge) return scrhost::Merge(files, mergeReport);
     return scrhost::EXIT_ERROR;
 }
 

@@ -24,7 +24,12 @@ const char* TeamColour(int team) {
     return kColours[static_cast<std::size_t>(std::clamp(team, 0, 19))];
 }
 
-std::string Xml(const std::string& s) {
+int X(double column) { return kLeft + static_cast<int>((column - 1) * kCell + kCell / 2); }
+int Y(double row) { return kTop + static_cast<int>((row - 1) * kCell + kCell / 2); }
+
+}  // namespace
+
+std::string XmlText(const std::string& s) {
     std::string out;
     for (const char c : s) {
         switch (c) {
@@ -37,11 +42,6 @@ std::string Xml(const std::string& s) {
     }
     return out;
 }
-
-int X(double column) { return kLeft + static_cast<int>((column - 1) * kCell + kCell / 2); }
-int Y(double row) { return kTop + static_cast<int>((row - 1) * kCell + kCell / 2); }
-
-}  // namespace
 
 std::string RenderSvg(const DryView& view) {
     const host::Grid grid = host::FindGrid(view.mapLines, view.mapName);
@@ -61,9 +61,9 @@ std::string RenderSvg(const DryView& view) {
     o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
       << "\" viewBox=\"0 0 " << width << " " << height << "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n";
     o << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    o << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"16\" font-weight=\"bold\">" << Xml(view.title)
+    o << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"16\" font-weight=\"bold\">" << XmlText(view.title)
       << "</text>\n";
-    o << "<text x=\"" << kLeft << "\" y=\"40\" font-size=\"11\" fill=\"#444\">map \"" << Xml(view.mapName) << "\", "
+    o << "<text x=\"" << kLeft << "\" y=\"40\" font-size=\"11\" fill=\"#444\">map \"" << XmlText(view.mapName) << "\", "
       << columns << " x " << rows << " cells</text>\n";
 
     // Grid: light lines, darker every fifth, numbers every fifth.
@@ -99,7 +99,7 @@ std::string RenderSvg(const DryView& view) {
             const char ch = grid.rows[r][c];
             if (ch == '.' || ch == ' ' || markerChar.count(ch) != 0) continue;
             o << "<text x=\"" << X(static_cast<double>(c) + 1) << "\" y=\"" << Y(static_cast<double>(r) + 1) + 4
-              << "\">" << Xml(std::string(1, ch)) << "</text>\n";
+              << "\">" << XmlText(std::string(1, ch)) << "</text>\n";
         }
     }
     o << "</g>\n";
@@ -109,7 +109,7 @@ std::string RenderSvg(const DryView& view) {
     for (const DryUnit& u : view.units) {
         const char* colour = TeamColour(u.team);
         o << "<g class=\"unit\" data-unit=\"" << host::UnitLabel(u.team, u.index) << "\" data-team=\"" << u.team
-          << "\" data-class=\"" << Xml(u.classCode) << "\" data-name=\"" << Xml(u.name) << "\" data-cell=\""
+          << "\" data-class=\"" << XmlText(u.classCode) << "\" data-name=\"" << XmlText(u.name) << "\" data-cell=\""
           << u.column << "," << u.row << "\" data-second-cell=\"" << u.column2 << "," << u.row2 << "\">\n";
         if (u.column2 != u.column || u.row2 != u.row) {
             o << "  <line x1=\"" << X(u.column) << "\" y1=\"" << Y(u.row) << "\" x2=\"" << X(u.column2) << "\" y2=\""
@@ -125,7 +125,7 @@ std::string RenderSvg(const DryView& view) {
         const std::string label = u.classCode + (u.name.empty() ? "" : " " + u.name);
         o << "  <text x=\"" << X(u.column) + 9 << "\" y=\"" << Y(u.row) - 5 << "\" font-size=\"10\" fill=\""
           << colour << "\" stroke=\"#ffffff\" stroke-width=\"2.5\" paint-order=\"stroke\" transform=\"rotate(-40 "
-          << X(u.column) + 9 << " " << Y(u.row) - 5 << ")\">" << Xml(label) << "</text>\n";
+          << X(u.column) + 9 << " " << Y(u.row) - 5 << ")\">" << XmlText(label) << "</text>\n";
         o << "</g>\n";
     }
     o << "</g>\n";
@@ -148,7 +148,7 @@ std::string RenderSvg(const DryView& view) {
     ly += kLegendLine + 2;
     for (const DryUnit& u : view.units) {
         o << "<text x=\"" << lx << "\" y=\"" << ly << "\" fill=\"" << TeamColour(u.team) << "\">"
-          << Xml(UnitTitle(u)) << " at " << u.column << "," << u.row
+          << XmlText(UnitTitle(u)) << " at " << u.column << "," << u.row
           << (u.markerFound ? "" : " (marker not on map)") << "</text>\n";
         ly += kLegendLine;
     }

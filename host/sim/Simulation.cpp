@@ -1,6 +1,7 @@
 // The simulated battle's loop: set-up, then second by second the scripted
 // events, timers, moves, the simulated player and fire, until a result
-// ends the battle or the host makes the player's team leave; then the end
+// ends the battle or the host makes the player's team leave (the fight and
+// the simulated player are in Tactics.cpp); then the end
 // texts, prestige, outcome level and Finish.
 #include "World.h"
 
@@ -11,8 +12,9 @@ Simulation::Simulation(Plugin& plugin, const PlayOptions& options, const FactSin
     : battle_(plugin), options_(options), sink_(sink) {
     std::seed_seq seq{options.seed, 0x5eedu};
     world_.seed(seq);
+    std::seed_seq fightSeq{options.seed, 0xf167u};
+    fight_.seed(fightSeq);
     for (auto& row : relation_) row.fill(0);
-    enemyFire_ = options.difficulty >= 0 && options.difficulty <= 2 ? kEnemyFire[options.difficulty] : 1.0f;
 }
 
 void Simulation::SetUp() {
@@ -43,6 +45,7 @@ BattleOutcome Simulation::Run() {
     nextScan_ = Roll(20, 60);
     nextProbe_ = Roll(30, 90);
     nextOrbit_ = Roll(30, 90);
+    if (automatic) DrawPlan();
 
     for (now_ = 0;; ++now_) {
         while (!ended_ && nextScripted < script.size() && script[nextScripted].time <= now_) {
@@ -64,6 +67,7 @@ BattleOutcome Simulation::Run() {
         }
         if (now_ >= options_.maxTime) {
             out.disengaged = true;
+            out.timeLimit = true;
             TeamLeaves(options_.playerTeam, "time limit");
             break;
         }
@@ -71,6 +75,7 @@ BattleOutcome Simulation::Run() {
     // Destructions ordered in the last call still happen, unreported.
     out.result = result_;
     out.endTime = now_;
+    out.playerLeft = playerLeft_;
     Emit({{"type", "end"}, {"result", result_}, {"flags", ResultFlagNames(result_)}});
 
     out.endTexts = battle_.EndTexts();
@@ -152,6 +157,7 @@ void Simulation::Step(SimUnit& u, float toX, float toY, float keepAway) {
     const float d = std::hypot(dx, dy);
     const float go = std::min(u.stats.speed, d - keepAway);
     if (go <= 0.0f || d <= 0.0f) return;
+    u.movedAt = now_;
     u.x += dx / d * go;
     u.y += dy / d * go;
 }
@@ -174,131 +180,6 @@ bool Simulation::Moves() {
         nlohmann::json f = Fact(u, "arrived");
         f["cell"] = {u.Column(), u.Row()};
         if (UnitEvent(u, EV_ARRIVED, 0, std::move(f))) return true;
-    }
-    return ended_;
-}
-
-// The simulated player: menus, scans, probes and orbits on a seeded schedule.
-bool Simulation::Player() {
-    if (now_ >= nextMenu_) {
-        nextMenu_ = now_ + Roll(20, 60);
-        std::vector<std::pair<SimUnit*, int>> entries;
-        for (SimUnit& u : units_) {
-            if (!Active(u)) continue;
-            for (const auto& m : u.menu) entries.emplace_back(&u, m.first);
-        }
-        if (!entries.empty()) {
-            auto [u, slot] = entries[static_cast<std::size_t>(Roll(0, static_cast<int>(entries.size()) - 1))];
-            if (ChooseMenu(*u, slot)) return true;
-        }
-    }
-    const auto pick = [&](auto&& eligible) -> SimUnit* {
-        std::vector<SimUnit*> c;
-        for (SimUnit& u : units_) {
-            if (Active(u) && eligible(u)) c.push_back(&u);
-        }
-        return c.empty() ? nullptr : c[static_cast<std::size_t>(Roll(0, static_cast<int>(c.size()) - 1))];
-    };
-    if (now_ >= nextScan_) {
-        nextScan_ = now_ + Roll(30, 90);
-        if (SimUnit* u = pick([&](const SimUnit& s) { return Watches(s, EV_SCAN); })) {
-            if (Scan(*u, -1)) return true;
-        }
-    }
-    if (now_ >= nextProbe_) {
-        nextProbe_ = now_ + Roll(40, 120);
-        if (SimUnit* u = pick([&](const SimUnit& s) { return s.team == options_.playerTeam && Watches(s, EV_PROBE); })) {
-            if (Probe(*u)) return true;
-        }
-    }
-    if (now_ >= nextOrbit_) {
-        nextOrbit_ = now_ + Roll(20, 60);
-        if (SimUnit* u = pick([&](const SimUnit& s) {
-                return s.team == options_.playerTeam &&
-                       Watches(s, s.inOrbit ? EV_ORBIT_LEAVE : EV_ORBIT_ENTER);
-            })) {
-            if (Orbit(*u, !u->inOrbit, NearestPlanet(*u))) return true;
-        }
-    }
-    return ended_;
-}
-
-// The nearest planet not destroyed, or 0 when there is none.
-HostHandle Simulation::NearestPlanet(const SimUnit& u) const {
-    HostHandle planet = 0;
-    float best = 0;
-    for (const SimUnit& p : units_) {
-        if (p.stats.kind != UnitKind::Planet || p.destroyed) continue;
-        if (planet == 0 || Distance(u, p) < best) {
-            planet = p.handle;
-            best = Distance(u, p);
-        }
-    }
-    return planet;
-}
-
-SimUnit* Simulation::TargetOf(SimUnit& u) {
-    if (u.orderTarget != 0) {
-        if (SimUnit* t = Find(u.orderTarget); t != nullptr && Active(*t) && t->handle != u.handle) return t;
-    }
-    if (u.chosenTarget != 0 && now_ < u.retargetAt) {
-        if (SimUnit* t = Find(u.chosenTarget); t != nullptr && Active(*t)) return t;
-    }
-    SimUnit* best = nullptr;
-    float bestDistance = 0;
-    const auto& hostile = relation_[static_cast<std::size_t>(Team(u))];
-    for (SimUnit& t : units_) {
-        if (&t == &u || !Active(t) || hostile[static_cast<std::size_t>(Team(t))] != 6) continue;
-        const float d = Distance(u, t);
-        if (best == nullptr || d < bestDistance) {
-            best = &t;
-            bestDistance = d;
-        }
-    }
-    u.chosenTarget = best != nullptr ? best->handle : 0;
-    u.retargetAt = now_ + kRetargetEvery;
-    return best;
-}
-
-bool Simulation::Combat() {
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        SimUnit& u = units_[i];
-        if (!Active(u)) continue;
-        SimUnit* t = TargetOf(u);
-        if (t == nullptr) continue;
-        if (Distance(u, *t) > kWeaponRange) {
-            if (!u.moving) Step(u, t->x, t->y, kWeaponRange * 0.8f);
-            continue;
-        }
-        if (!Chance(kHitChance)) continue;
-        const float fire = u.team == options_.playerTeam ? kPlayerFire : enemyFire_;
-        const float roll = 0.5f + static_cast<float>(std::generate_canonical<double, 32>(world_));
-        t->pendingDamage += kDamagePerPower * u.stats.power * fire * roll / t->stats.toughness;
-        t->lastAttacker = u.handle;
-    }
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        SimUnit& u = units_[i];
-        if (u.pendingDamage <= 0.0f) continue;
-        u.damage += u.pendingDamage;
-        u.pendingDamage = 0.0f;
-        if (!Active(u)) continue;
-        const SimUnit* attacker = Find(u.lastAttacker);
-        if (Watches(u, EV_HIT)) {
-            nlohmann::json f = Fact(u, "hit");
-            f["damage"] = std::min(u.damage, 100.0f);
-            if (attacker != nullptr) f["by"] = UnitLabel(attacker->homeTeam, attacker->index);
-            if (Send(EV_HIT, u.handle, u.team, static_cast<int>(u.lastAttacker), std::move(f))) return true;
-            if (!Active(u)) continue;
-        }
-        if (u.damage >= 100.0f) {
-            if (DestroyUnit(u, "fire")) return true;
-        } else if (u.damage >= kBadlyDamaged && u.stats.capturable) {
-            if (Chance(kDisableChance)) {
-                if (DisableUnit(u, "fire")) return true;
-            } else if (attacker != nullptr && attacker->team != u.team && Chance(kCaptureChance)) {
-                if (CaptureUnit(u, attacker->team, "boarded")) return true;
-            }
-        }
     }
     return ended_;
 }

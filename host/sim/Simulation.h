@@ -54,6 +54,9 @@ struct BattleOutcome {
     int result = 0;                          // the first non-zero OnEvent result; 0 if none came
     int endTime = 0;                         // simulated second of the end
     bool disengaged = false;                 // the host made the player's team leave
+    bool timeLimit = false;                  // ... at the time limit (--max-time)
+    bool playerLeft = false;                 // the player's team left while the fight went on: its retreat,
+                                             // --disengage-at, an event file (not the time limit)
     int level = 0;                           // GetScore(5)
     std::array<int, 5> prestige{};
     std::vector<std::string> endTexts;

@@ -8,18 +8,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
 #include "Isolation.h"
 
 namespace host {
-
-long SweepSummary::Crashes() const {
-    long n = 0;
-    for (const DifficultySweep& d : difficulties) n += d.crashes;
-    return n;
-}
 
 namespace {
 
@@ -31,6 +26,8 @@ struct BattleRecord {
     std::int32_t endTime;
     std::int32_t prestige;
     std::int32_t disengaged;
+    std::int32_t timeLimit;
+    std::int32_t playerLeft;
 };
 constexpr std::int32_t kMagic = 0x53575052;
 
@@ -69,6 +66,8 @@ int PlayChild(Plugin& plugin, const PlayOptions& options, int fd) {
         r.endTime = out.endTime;
         r.prestige = out.level >= 0 && out.level <= 4 ? out.prestige[static_cast<std::size_t>(out.level)] : 0;
         r.disengaged = out.disengaged ? 1 : 0;
+        r.timeLimit = out.timeLimit ? 1 : 0;
+        r.playerLeft = out.playerLeft ? 1 : 0;
         code = WriteAll(fd, &r, sizeof r) ? 0 : 1;
     } catch (...) {
         code = 2;
@@ -76,23 +75,8 @@ int PlayChild(Plugin& plugin, const PlayOptions& options, int fd) {
     return code;
 }
 
-void Count(DifficultySweep& d, const BattleRecord& r) {
-    ++d.battles;
-    d.levels[r.level >= 0 && r.level <= 4 ? static_cast<std::size_t>(r.level) : 5]++;
-    for (int bit = 0; bit < 32; ++bit) {
-        if ((static_cast<std::uint32_t>(r.result) >> bit) & 1u) d.flags[static_cast<std::size_t>(bit)]++;
-    }
-    if (r.result == 0) ++d.noResult;
-    if (r.disengaged != 0) ++d.disengaged;
-    d.prestigeSum += r.prestige;
-    d.lengthSum += r.endTime;
-}
-
-void CountCrash(DifficultySweep& d, std::uint32_t seed, const ChildStatus& how) {
-    ++d.crashes;
-    if (how.Hung()) ++d.hung;
-    if (d.crashSeeds.size() < MAX_LISTED_CRASH_SEEDS) d.crashSeeds.push_back(seed);
-    if (d.firstCrash.empty()) d.firstCrash = how.Describe();
+BattleTally Tally(const BattleRecord& r) {
+    return {r.result, r.level, r.endTime, r.prestige, r.disengaged != 0, r.timeLimit != 0, r.playerLeft != 0};
 }
 
 }  // namespace
@@ -100,6 +84,8 @@ void CountCrash(DifficultySweep& d, std::uint32_t seed, const ChildStatus& how) 
 SweepSummary Sweep(const SweepOptions& options) {
     if (options.battles < 1) throw std::invalid_argument("the number of battles must be at least 1");
     if (options.difficulties.empty()) throw std::invalid_argument("no difficulty to sweep");
+    const std::uint32_t lastSeed = options.firstSeed + static_cast<std::uint32_t>(options.battles - 1);
+    if (lastSeed < options.firstSeed) throw std::invalid_argument("the seeds run past 4294967295");
 
     // A plug-in that crashes while loading must not take this process along.
     const PluginFile file(options.path);
@@ -122,9 +108,13 @@ SweepSummary Sweep(const SweepOptions& options) {
 
     Plugin plugin(file);
     SweepSummary summary;
+    summary.plugin = std::filesystem::path(options.path).filename().string();
+    summary.playerTeam = options.play.playerTeam;
+    summary.maxTime = options.play.maxTime;
     for (const int d : options.difficulties) {
         DifficultySweep s;
         s.difficulty = d;
+        s.seeds = {{options.firstSeed, lastSeed}};
         summary.difficulties.push_back(s);
     }
     long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
@@ -138,7 +128,7 @@ SweepSummary Sweep(const SweepOptions& options) {
     ChildEvents events;  // before the first fork: no end of a child goes unnoticed
     const auto launch = [&]() {
         const auto dIndex = static_cast<std::size_t>(launched / options.battles);
-        const auto seed = static_cast<std::uint32_t>(launched % options.battles + 1);
+        const auto seed = options.firstSeed + static_cast<std::uint32_t>(launched % options.battles);
         const SpawnedChild child = SpawnChild([&](int fd) {
             PlayOptions play = options.play;
             play.seed = seed;
@@ -196,14 +186,14 @@ SweepSummary Sweep(const SweepOptions& options) {
             if (interrupted() && WIFSIGNALED(wstatus) && !timedOut) continue;
             DifficultySweep& d = summary.difficulties[child.difficulty];
             if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 && recorded) {
-                Count(d, r);
+                d.Count(Tally(r));
             } else {
                 ChildStatus how;
                 how.timeout = options.timeoutSeconds;
                 how.timedOut = timedOut;
                 if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
                 if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
-                CountCrash(d, child.seed, how);
+                d.CountCrash(child.seed, how.Hung(), how.Describe());
             }
             ++done;
             summary.finished = done;

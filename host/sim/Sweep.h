@@ -1,5 +1,5 @@
 // Many battles of one plug-in, each from a fresh plug-in state, in
-// parallel child processes; only aggregates are kept.
+// parallel child processes; only aggregates are kept (SweepSummary.h).
 //
 // The plug-in is loaded once in the calling process and never initialized
 // there; every battle runs in a forked child that inherits it pristine,
@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "Simulation.h"
+#include "SweepSummary.h"
 
 namespace host {
 
 struct SweepOptions {
     std::string path;
-    int battles = 100;                       // per difficulty, seeds 1..battles
+    std::uint32_t firstSeed = 1;             // seeds firstSeed .. firstSeed + battles - 1
+    int battles = 100;                       // per difficulty
     std::vector<int> difficulties{0, 1, 2};
     int jobs = 0;                            // children in flight; 0 = one per online core
     PlayOptions play;                        // the rest of every battle's options (seed and difficulty are set)
@@ -31,40 +33,12 @@ struct SweepOptions {
     std::function<bool()> interrupted;
 };
 
-// At most this many crash seeds are kept per difficulty (the count is exact).
-inline constexpr std::size_t MAX_LISTED_CRASH_SEEDS = 50;
-
-struct DifficultySweep {
-    int difficulty = 0;
-    long battles = 0;                        // played to their end (crashes excluded)
-    long crashes = 0;                        // crashed or hung (the battle's time limit)
-    long hung = 0;                           // of the crashes, those that hung
-    std::vector<std::uint32_t> crashSeeds;   // the first MAX_LISTED_CRASH_SEEDS
-    std::string firstCrash;                  // how the first crash ended ("killed by signal 11 (SIGSEGV)")
-    std::array<long, 6> levels{};            // outcome levels 0..4; [5]: not rated (level 5 or other)
-    std::array<long, 32> flags{};            // battles whose result had bit n
-    long noResult = 0;                       // battles that ended without a result
-    long disengaged = 0;                     // the host made the player leave (time limit or --disengage-at)
-    long long prestigeSum = 0;               // prestige at each battle's outcome level (0 when not rated)
-    long long lengthSum = 0;                 // simulated seconds
-
-    double MeanPrestige() const { return battles > 0 ? static_cast<double>(prestigeSum) / static_cast<double>(battles) : 0.0; }
-    double MeanLength() const { return battles > 0 ? static_cast<double>(lengthSum) / static_cast<double>(battles) : 0.0; }
-};
-
-struct SweepSummary {
-    std::vector<DifficultySweep> difficulties;  // in the order asked
-    bool interrupted = false;                   // stopped early: the counts are of the battles finished
-    long finished = 0;                          // battles finished (played or crashed)
-    long total = 0;                             // battles asked for
-    long Crashes() const;
-};
-
 // Throws LoadError when the plug-in cannot be loaded, or crashes or hangs
 // while loading (checked in a child first, so this is reported, not
-// fatal), std::invalid_argument for battles < 1 or a difficulty list that
-// is empty. The plug-in is loaded from a private copy kept until the
-// sweep ends, so a sanitizer in a child can read its symbols.
+// fatal), std::invalid_argument for battles < 1, seeds past 2^32 - 1 or
+// a difficulty list that is empty. The plug-in is loaded from a private
+// copy kept until the sweep ends, so a sanitizer in a child can read its
+// symbols.
 SweepSummary Sweep(const SweepOptions& options);
 
 }  // namespace host

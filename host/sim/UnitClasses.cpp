@@ -31,21 +31,49 @@ bool HullStartsWith(const std::string& hull, std::initializer_list<const char*> 
                        [&](const char* p) { return hull.rfind(p, 0) == 0; });
 }
 
+// The strength table of docs/battle-model.md, first matching row wins.
+// Speed and points are what the host answers and moves by in every mode
+// (event files too); power and toughness matter only in fire.
+constexpr UnitStats kFrigate{UnitKind::Ship, 1.0f, 1.5f, 0.6f, 50, true};
+constexpr UnitStats kDestroyer{UnitKind::Ship, 1.5f, 1.8f, 0.6f, 50, true};
+constexpr UnitStats kLightCruiser{UnitKind::Ship, 2.0f, 2.5f, 0.5f, 100, true};
+constexpr UnitStats kCruiser{UnitKind::Ship, 2.5f, 3.0f, 0.5f, 100, true};
+constexpr UnitStats kBattlecruiser{UnitKind::Ship, 3.5f, 4.5f, 0.4f, 150, true};
+
+UnitStats TableRow(const std::string& code, const std::string& hull, int unknownDraw) {
+    if (code.rfind("PL", 0) == 0 || hull.rfind("PL", 0) == 0) return {UnitKind::Planet, 0.0f, 10.0f, 0.0f, 200, false};
+    if (Contains(code, "BAT") || Contains(code, "BASE") || HullStartsWith(hull, {"SB", "OUT"})) {
+        return {UnitKind::Base, 3.0f, 8.0f, 0.0f, 300, false};
+    }
+    if (Contains(code, "DEF")) return {UnitKind::Platform, 1.0f, 2.5f, 0.0f, 80, false};
+    if (code.rfind("M-", 0) == 0) return {UnitKind::Monster, 2.5f, 4.0f, 0.4f, 150, false};
+    if (HullStartsWith(hull, {"DN", "BB"})) return {UnitKind::Ship, 4.0f, 5.0f, 0.4f, 150, true};
+    if (HullStartsWith(hull, {"BCH", "CV"})) return kBattlecruiser;
+    if (HullStartsWith(hull, {"CL", "LR"})) return kLightCruiser;
+    if (HullStartsWith(hull, {"CA", "CC", "CS", "BC", "CW", "NCL", "D7"})) return kCruiser;
+    if (HullStartsWith(hull, {"DD", "DW"})) return kDestroyer;
+    if (HullStartsWith(hull, {"FF"})) return kFrigate;
+    // A class the table does not know: it moves and counts as a small ship
+    // (what the host answers for it in every mode), and fights as the ship
+    // row the battle drew for it.
+    static constexpr const UnitStats* kDraws[UNKNOWN_CLASS_DRAWS] = {
+        &kFrigate, &kFrigate, &kFrigate, &kDestroyer, &kDestroyer, &kDestroyer, &kLightCruiser, &kLightCruiser,
+        &kCruiser, &kBattlecruiser};
+    const UnitStats& drawn = *kDraws[std::clamp(unknownDraw, 0, UNKNOWN_CLASS_DRAWS - 1)];
+    return {UnitKind::Ship, drawn.power, drawn.toughness, 0.6f, 50, true, false};
+}
+
 }  // namespace
 
-UnitStats ClassStats(const std::string& code) {
+UnitStats ClassStats(const std::string& code, int unknownDraw) {
     const std::string hull = Hull(code);
-    if (code.rfind("PL", 0) == 0 || hull.rfind("PL", 0) == 0) return {UnitKind::Planet, 3.0f, 8.0f, 0.0f, 200, false};
-    if (Contains(code, "BAT") || Contains(code, "BASE") || HullStartsWith(hull, {"SB", "OUT"})) {
-        return {UnitKind::Base, 4.0f, 6.0f, 0.0f, 300, false};
+    UnitStats stats = TableRow(code, hull, unknownDraw);
+    // A refit ("F-CC+") fires and holds a quarter better.
+    if (!hull.empty() && hull.back() == '+') {
+        stats.power *= 1.25f;
+        stats.toughness *= 1.25f;
     }
-    if (Contains(code, "DEF")) return {UnitKind::Platform, 2.0f, 3.0f, 0.0f, 80, false};
-    if (code.rfind("M-", 0) == 0) return {UnitKind::Monster, 2.0f, 3.0f, 0.4f, 150, false};
-    if (HullStartsWith(hull, {"DN", "BB", "BCH", "CV"})) return {UnitKind::Ship, 3.0f, 3.0f, 0.4f, 150, true};
-    if (HullStartsWith(hull, {"CA", "CC", "CL", "CS", "BC", "CW", "NCL", "D7", "LR"})) {
-        return {UnitKind::Ship, 2.0f, 2.0f, 0.5f, 100, true};
-    }
-    return {UnitKind::Ship, 1.0f, 1.0f, 0.6f, 50, true};
+    return stats;
 }
 
 namespace {

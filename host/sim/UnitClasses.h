@@ -21,8 +21,14 @@ struct UnitStats {
     float speed = 0.5f;        // cells per second; 0 = never moves
     int points = 50;           // the point value the host answers
     bool capturable = true;
+    bool known = true;         // a row of the table matched the code
 };
-UnitStats ClassStats(const std::string& classCode);
+// A class the table does not know fights as one of the ship rows, picked
+// by `unknownDraw` in 0..9: 0-2 a frigate, 3-5 a destroyer, 6-7 a light
+// cruiser, 8 a cruiser, 9 a battlecruiser. The world draws it once per
+// battle for each such class code.
+inline constexpr int UNKNOWN_CLASS_DRAWS = 10;
+UnitStats ClassStats(const std::string& classCode, int unknownDraw = 0);
 
 // The classes the host picks from for a unit created without a class code
 // (a group): each with its point value.

@@ -1,7 +1,7 @@
 // The world of a simulated battle, inside the battle_sim library: its
 // units and the Simulation that runs it second by second (the rules are
 // in docs/battle-model.md). Its code is in Simulation.cpp (the loop: the
-// seconds, timers, moves, fire, the simulated player), WorldEvents.cpp
+// seconds, timers, moves), Tactics.cpp (fire and the simulated player), WorldEvents.cpp
 // (events sent to the plug-in and the fates of units), WorldRequests.cpp
 // (the model's answers to requests and creations, units learnt from the
 // Battle) and Facts.cpp (the battle's doings as JSON facts).
@@ -26,15 +26,7 @@
 namespace host::world {
 
 constexpr int kTeams = 20;
-constexpr float kWeaponRange = 10.0f;
-constexpr double kHitChance = 0.7;
-constexpr float kDamagePerPower = 1.2f;
-constexpr float kPlayerFire = 2.5f;
-constexpr float kBadlyDamaged = 75.0f;
-constexpr double kDisableChance = 0.03;
-constexpr double kCaptureChance = 0.02;
 constexpr int kRetargetEvery = 5;
-constexpr float kEnemyFire[] = {0.5f, 0.75f, 1.0f};
 
 struct SimUnit {
     HostHandle handle = 0;
@@ -59,6 +51,9 @@ struct SimUnit {
     bool inOrbit = false;
     float pendingDamage = 0;
     HostHandle lastAttacker = 0;
+    float crew = 0;                      // the crew's quality, drawn at its first shot (0: not yet)
+    int boardedBy = -1;                  // the team whose boarding party took it this second
+    int movedAt = -1;                    // the last second it closed in on its own
 
     int Column() const { return static_cast<int>(std::lround(x)); }
     int Row() const { return static_cast<int>(std::lround(y)); }
@@ -128,19 +123,49 @@ private:
     bool Scripted(const ScriptedEvent& e);
     bool DueTimers();
     bool Moves();
-    bool Player();
-    bool Combat();
-    SimUnit* TargetOf(SimUnit& u);
-    HostHandle NearestPlanet(const SimUnit& u) const;
     void Step(SimUnit& u, float toX, float toY, float keepAway);
     int Roll(int low, int high) { return std::uniform_int_distribution<int>(low, high)(world_); }
-    bool Chance(double p) { return std::generate_canonical<double, 32>(world_) < p; }
+
+    // ---- the fight and the simulated player (Tactics.cpp; not with --events)
+    void DrawPlan();
+    bool Player();
+    bool PlayerMenus();
+    bool Retreats();
+    bool Combat();
+    bool Fire();
+    bool Damage();
+    SimUnit* TargetOf(SimUnit& u);
+    HostHandle NearestPlanet(const SimUnit& u) const;
+    SimUnit* Commanded();
+    bool PlayerSide(const SimUnit& u) const { return u.team == options_.playerTeam; }
+    bool Hostile(int team, const SimUnit& target) const {
+        return relation_[static_cast<std::size_t>(std::clamp(team, 0, kTeams - 1))][static_cast<std::size_t>(Team(target))] == 6;
+    }
+    int HostilesNear(const SimUnit& u, float range) const;
+    float Skill(SimUnit& u);
+    float Strength(int team);  // what the team's active units can still fire
+    bool Wants(const SimUnit& u, const SimUnit& target) const;  // the player boards target rather than fire on it
+    int Draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(fight_); }
+    double Uniform() { return std::generate_canonical<double, 32>(fight_); }
+    bool Chance(double p) { return Uniform() < p; }
 
     Battle battle_;
     const PlayOptions& options_;
     const FactSink& sink_;
-    std::mt19937 world_;
-    float enemyFire_ = 1.0f;
+    std::mt19937 world_;                     // creations' classes, answers, the player's first schedule
+    std::mt19937 fight_;                     // fire, fates and the simulated player's choices
+
+    // The simulated player's plan for this battle (DrawPlan).
+    bool boards_ = false;                    // boards crippled ships instead of finishing them
+    float retreatBelow_ = 0;                 // leaves when its strength falls below this share of the enemy's; 0: never
+    float deviceAt_ = 50;                    // the commanded ship's damage at which it uses a device
+    std::array<float, kTeams> form_{};       // each team's form in this battle (0: not drawn yet)
+    HostHandle visitUnit_ = 0;               // a unit whose menu entry the player flies to use
+    int visitSlot_ = 0;
+    int nextDevice_ = 0;
+    bool playerLeft_ = false;                // the player's team left while the fight went on
+    int lastEnemyAt_ = 0;                    // the last second an enemy of the player's was active
+    std::map<std::string, int> unknownClasses_;  // class code -> its draw (ClassStats)
 
     int now_ = 0;
     int result_ = 0;
@@ -152,6 +177,7 @@ private:
     std::array<int, kTeams> teamCounts_{};
     std::array<std::array<int, kTeams>, kTeams> relation_{};
     std::array<bool, kTeams> left_{};
+    std::array<bool, kTeams> retreated_{};  // left by the fight's retreat: a unit created later brings it back
     HostHandle commanded_ = 0;
     struct Timer {
         int due;

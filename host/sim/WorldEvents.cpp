@@ -3,6 +3,8 @@
 // scan, a probe, an orbit, a team leaving, a timer, command passing on.
 // Each event is reported as a fact with its result, or as not reported
 // when the unit does not watch it.
+#include <cstring>
+
 #include "World.h"
 
 namespace host::world {
@@ -100,6 +102,12 @@ bool Simulation::Orbit(SimUnit& u, bool enter, HostHandle planet) {
 
 bool Simulation::TeamLeaves(int team, const char* cause) {
     if (team >= 0 && team < kTeams) left_[static_cast<std::size_t>(team)] = true;
+    // The player's team leaving while the fight goes on: a retreat, the
+    // host's --disengage-at, an event file; not the time limit, nor leaving
+    // once nothing is left to fight.
+    if (team == options_.playerTeam && std::strcmp(cause, "time limit") != 0 && std::strcmp(cause, "done") != 0) {
+        playerLeft_ = true;
+    }
     return Send(EV_TEAM_LEFT, team, NO_UNIT_TEAM, 0, {{"type", "team_left"}, {"team", team}, {"cause", cause}});
 }
 

@@ -37,8 +37,18 @@ void Simulation::SyncUnits() {
         u.index = teamCounts_[static_cast<std::size_t>(std::clamp(r.team, 0, kTeams - 1))]++;
         u.classCode = r.chosenClass;
         u.stats = ClassStats(r.chosenClass);
+        if (!u.stats.known) {
+            // What an unknown class fights as, drawn once per battle for each code.
+            auto drawn = unknownClasses_.find(r.chosenClass);
+            if (drawn == unknownClasses_.end()) {
+                drawn = unknownClasses_.emplace(r.chosenClass, Draw(0, UNKNOWN_CLASS_DRAWS - 1)).first;
+            }
+            u.stats = ClassStats(r.chosenClass, drawn->second);
+        }
         u.x = static_cast<float>(r.placedColumn);
         u.y = static_cast<float>(r.placedRow);
+        // A team that retreated comes back with a unit created for it later.
+        if (const auto t = static_cast<std::size_t>(Team(u)); retreated_[t]) left_[t] = retreated_[t] = false;
         byHandle_[u.handle] = units_.size();
         units_.push_back(std::move(u));
         ++syncCursor_;

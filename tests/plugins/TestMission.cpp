@@ -22,6 +22,9 @@ namespace {
     __builtin_unreachable();
 }
 
+// The battles this loaded copy of the plug-in has set up.
+int battlesSetUp = 0;
+
 }  // namespace
 
 const MissionMap& Map() {
@@ -39,6 +42,7 @@ void TestMission::FillSettings(MissionSettings& settings) {
 
 int TestMission::SetupBattle(MissionSetup&) {
     if (pattern_.hangAtSetup) HangForever(pattern_.unstoppable);
+    ++battlesSetUp;
     battle.SetRelation(playerTeam, 6, 6, 3, 1.0f, true);
     return 1;
 }
@@ -58,6 +62,11 @@ void TestMission::ConfigureUnits() {
 void TestMission::HandleEvent(const Event& event) {
     if (event.code != EV_TIMER) return;
     if (pattern_.crashOnTimer) std::raise(SIGSEGV);
+    if (pattern_.crashOneIn > 0 && battle.Random(1, pattern_.crashOneIn) == 1) std::raise(SIGSEGV);
+    if (pattern_.countsBattles) {
+        EndWith(battlesSetUp == 1 ? RESULT_OPPONENT_OTHER : RESULT_PLAYER_LEFT);
+        return;
+    }
     if (pattern_.hangOnTimer) HangForever(pattern_.unstoppable);
     EndWith(RESULT_OPPONENT_OTHER);
 }

@@ -27,6 +27,13 @@ struct Pattern {
     // its own process could use: it blocks and ignores SIGALRM and cancels
     // any alarm.
     bool unstoppable = false;
+    // > 0: the first timer event crashes when the host's random draw from
+    // 1..crashOneIn is 1, so a seed decides which battles crash.
+    int crashOneIn = 0;
+    // The first timer ends the battle with result 8 when this is the only
+    // battle the loaded plug-in has set up, else with 4096: a host that
+    // reused a plug-in shows in its results.
+    bool countsBattles = false;
 };
 
 class TestMission : public MissionHooks {
