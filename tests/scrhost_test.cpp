@@ -622,7 +622,9 @@ TEST(ScrhostSweep, FreshPluginPerBattleAndCrashSeedsListed) {
     const auto seeds = d["crash_seeds"].get<std::vector<int>>();
     ASSERT_EQ(static_cast<long>(seeds.size()), crashes);
     EXPECT_TRUE(std::is_sorted(seeds.begin(), seeds.end()));
-    EXPECT_TRUE(Has(d["first_crash"].get<std::string>(), "SIGSEGV")) << d["first_crash"];
+    // A sanitizer's runtime catches the fault and ends the child itself.
+    EXPECT_TRUE(Has(d["first_crash"].get<std::string>(), SCR_SANITIZED ? "exit status" : "SIGSEGV"))
+        << d["first_crash"];
     int calm = 1;
     while (std::find(seeds.begin(), seeds.end(), calm) != seeds.end()) ++calm;
     for (const int seed : {seeds.front(), seeds.back(), calm}) {
