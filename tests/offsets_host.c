@@ -965,6 +965,15 @@ static void PlayDevice(const struct DeviceCase *c) {
     CheckEnd(c->win(), c->level, c->prestige0, c->firstEndText, "");
 }
 
+/* Plays the case of `table` whose file is the one loaded, if any. */
+#define PLAY_FROM(table, play)                                      \
+    for (i = 0; i < sizeof table / sizeof table[0]; ++i) {          \
+        if (strcmp(base, table[i].file) == 0) {                     \
+            play(&table[i]);                                        \
+            played = 1;                                             \
+        }                                                           \
+    }
+
 int main(int argc, char **argv) {
     const char *base;
     size_t i;
@@ -990,42 +999,12 @@ int main(int argc, char **argv) {
         PlayDreadline();
         played = 1;
     }
-    for (i = 0; i < sizeof kTarvani / sizeof kTarvani[0]; ++i) {
-        if (strcmp(base, kTarvani[i].file) == 0) {
-            PlayTarvani(&kTarvani[i]);
-            played = 1;
-        }
-    }
-    for (i = 0; i < sizeof kEarly / sizeof kEarly[0]; ++i) {
-        if (strcmp(base, kEarly[i].file) == 0) {
-            PlayEarly(&kEarly[i]);
-            played = 1;
-        }
-    }
-    for (i = 0; i < sizeof kCartel / sizeof kCartel[0]; ++i) {
-        if (strcmp(base, kCartel[i].file) == 0) {
-            PlayCartel(&kCartel[i]);
-            played = 1;
-        }
-    }
-    for (i = 0; i < sizeof kStory / sizeof kStory[0]; ++i) {
-        if (strcmp(base, kStory[i].file) == 0) {
-            PlayStory(&kStory[i]);
-            played = 1;
-        }
-    }
-    for (i = 0; i < sizeof kDuels / sizeof kDuels[0]; ++i) {
-        if (strcmp(base, kDuels[i].file) == 0) {
-            PlayDuel(&kDuels[i]);
-            played = 1;
-        }
-    }
-    for (i = 0; i < sizeof kDevice / sizeof kDevice[0]; ++i) {
-        if (strcmp(base, kDevice[i].file) == 0) {
-            PlayDevice(&kDevice[i]);
-            played = 1;
-        }
-    }
+    PLAY_FROM(kTarvani, PlayTarvani);
+    PLAY_FROM(kEarly, PlayEarly);
+    PLAY_FROM(kCartel, PlayCartel);
+    PLAY_FROM(kStory, PlayStory);
+    PLAY_FROM(kDuels, PlayDuel);
+    PLAY_FROM(kDevice, PlayDevice);
     Unload();
     if (!played) {
         fprintf(stderr, "no play for %s\n", base);
