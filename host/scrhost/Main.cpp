@@ -32,6 +32,13 @@ void AddTimeout(CLI::App* cmd, int& seconds) {
         ->check(CLI::Range(0, 86400));
 }
 
+// And may turn the sandbox off.
+void AddSandbox(CLI::App* cmd, bool& off) {
+    cmd->add_flag("--no-sandbox", off,
+                  "Run the plug-in without the sandbox that limits its system calls to a battle's (for a debugger); "
+                  "it then has all your rights");
+}
+
 int Run(int argc, char** argv) {
     CLI::App app{"scrhost " SCRPACK_VERSION ": the stand-in host for mission plug-ins (NAME.scr).\n"
                  "A plug-in is a path (with a '/' or ending in .scr) or a mission's name, looked for as NAME.scr\n"
@@ -43,16 +50,19 @@ int Run(int argc, char** argv) {
     std::string file;
     std::vector<std::string> files;
     int timeout = scrhost::kDefaultBattleTimeout;
+    bool noSandbox = false;
 
     auto* info = app.add_subcommand("info", "Version, title, settings, maps, briefing and the units of a dry setup");
     info->add_option("file", file, "The plug-in: " + kPluginIs)->required();
     AddTimeout(info, timeout);
+    AddSandbox(info, noSandbox);
 
     std::optional<std::string> svg;
     auto* map = app.add_subcommand("map", "The map text as the host reads it, with a legend of the unit markers");
     map->add_option("file", file, "The plug-in: " + kPluginIs)->required();
     map->add_option("--svg", svg, "Also draw the map into this SVG file");
     AddTimeout(map, timeout);
+    AddSandbox(map, noSandbox);
 
     scrhost::PlayRequest play;
     std::string ships;
@@ -72,6 +82,7 @@ int Run(int argc, char** argv) {
     playCmd->add_flag("--trace", play.play.trace,
                       "Also show every call, event, request, creation, message and random draw of the contract");
     AddTimeout(playCmd, timeout);
+    AddSandbox(playCmd, noSandbox);
 
     scrhost::CampaignRequest campaign;
     auto* campaignCmd =
@@ -87,10 +98,12 @@ int Run(int argc, char** argv) {
     campaignCmd->add_option("--max-replays", campaign.maxReplays, "Stop when a mission would be replayed more often")
         ->check(CLI::Range(0, 10000));
     AddTimeout(campaignCmd, timeout);
+    AddSandbox(campaignCmd, noSandbox);
 
     auto* lint = app.add_subcommand("lint", "Checks plug-ins through the interface on a dry setup and a short battle");
     lint->add_option("files", files, "The plug-ins: each " + kPluginIs)->required();
     AddTimeout(lint, timeout);
+    AddSandbox(lint, noSandbox);
 
     scrhost::SweepRequest sweep;
     auto* sweepCmd = app.add_subcommand("sweep", "Many battles per difficulty (seeds 1..N), in parallel");
@@ -106,6 +119,7 @@ int Run(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
     sweepCmd->add_flag("!--no-progress", sweep.progress, "No progress bar");
     AddTimeout(sweepCmd, timeout);
+    AddSandbox(sweepCmd, noSandbox);
 
     try {
         app.parse(argc, argv);
@@ -147,6 +161,9 @@ int Run(int argc, char** argv) {
     } catch (const scrhost::NoSuchMission& e) {
         return scrhost::Fail(e.what());
     }
+
+    // Every command runs plug-in code.
+    if (const int code = scrhost::SetUpSandbox(!noSandbox); code != scrhost::EXIT_OK) return code;
 
     if (*info) return scrhost::Info(file);
     if (*map) return scrhost::Map(file, svg);

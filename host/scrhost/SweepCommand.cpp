@@ -54,6 +54,7 @@ int SweepCommand(SweepRequest request) {
     host::SweepOptions& o = request.sweep;
     const InterruptsStopTheSweep stopper;
     o.interrupted = [] { return interruptedBy != 0; };
+    o.enterChild = EnterSandbox;
     if (request.progress && ::isatty(STDERR_FILENO) != 0) {
         long shown = -1;
         o.progress = [&shown](long done, long total) {
@@ -99,6 +100,7 @@ int SweepCommand(SweepRequest request) {
     row("battles", [](const host::DifficultySweep& d) { return std::to_string(d.battles); });
     row("crashes", [](const host::DifficultySweep& d) { return std::to_string(d.crashes); });
     row("  of them hung", [](const host::DifficultySweep& d) { return std::to_string(d.hung); });
+    row("  of them forbidden calls", [](const host::DifficultySweep& d) { return std::to_string(d.forbidden); });
     std::cout << "  outcome level\n";
     for (std::size_t level = 0; level < 6; ++level) {
         row(level < 5 ? "  " + std::to_string(level) : std::string("  not rated"),

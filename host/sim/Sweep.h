@@ -1,10 +1,11 @@
 // Many battles of one plug-in, each from a fresh plug-in state, in
 // parallel child processes; only aggregates are kept.
 //
-// The plug-in is loaded once in the calling process and never initialized
-// there; every battle runs in a forked child that inherits it pristine,
-// plays with PlayBattle, writes one fixed-size record to a pipe and
-// _exit()s. A child that dies without its record is counted as a crash.
+// The plug-in's library is loaded once in the calling process, which never
+// calls into it; every battle runs in a forked child that inherits it
+// pristine, enters it (its entry point, then PlayBattle), writes one
+// fixed-size record to a pipe and _exit()s. A child that dies without its
+// record is counted as a crash.
 #pragma once
 
 #include <array>
@@ -29,6 +30,11 @@ struct SweepOptions {
     // Polled between battles: once true, no battle starts, those in flight
     // are stopped and the summary comes back marked as interrupted.
     std::function<bool()> interrupted;
+    // Called in every child that runs plug-in code (the load check's and
+    // each battle's) after the plug-in is loaded and before the first call
+    // into it, with the pipe to this process: scrhost puts the child in
+    // its sandbox there. An exception ends the child.
+    std::function<void(int fd)> enterChild;
 };
 
 // At most this many crash seeds are kept per difficulty (the count is exact).
@@ -39,6 +45,7 @@ struct DifficultySweep {
     long battles = 0;                        // played to their end (crashes excluded)
     long crashes = 0;                        // crashed or hung (the battle's time limit)
     long hung = 0;                           // of the crashes, those that hung
+    long forbidden = 0;                      // of the crashes, those the sandbox ended (a forbidden system call)
     std::vector<std::uint32_t> crashSeeds;   // the first MAX_LISTED_CRASH_SEEDS
     std::string firstCrash;                  // how the first crash ended ("killed by signal 11 (SIGSEGV)")
     std::array<long, 6> levels{};            // outcome levels 0..4; [5]: not rated (level 5 or other)
@@ -60,9 +67,9 @@ struct SweepSummary {
     long Crashes() const;
 };
 
-// Throws LoadError when the plug-in cannot be loaded, or crashes or hangs
-// while loading (checked in a child first, so this is reported, not
-// fatal), std::invalid_argument for battles < 1 or a difficulty list that
+// Throws LoadError when the plug-in cannot be loaded, or crashes, hangs or
+// is ended by enterChild's sandbox while loading (checked in a child first,
+// so this is reported, not fatal), std::invalid_argument for battles < 1 or a difficulty list that
 // is empty. The plug-in is loaded from a private copy kept until the
 // sweep ends, so a sanitizer in a child can read its symbols.
 SweepSummary Sweep(const SweepOptions& options);

@@ -1,0 +1,224 @@
+#include "Sandbox.h"
+
+#include <seccomp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Isolation.h"
+
+namespace host {
+
+namespace {
+
+// System call numbers go up to a few hundred on every architecture the
+// host builds for; a name is looked up for each below this.
+constexpr int kNamedCalls = 1024;
+
+// What a rule asks of a call's arguments beyond its number.
+enum class Allow {
+    Always,
+    ToOutputs,       // the first argument is standard output, standard error or the report pipe
+    NotExecutable,   // the third argument (the protection) has no PROT_EXEC
+    ToItself,        // the first argument is the child's own process id
+    NotSigsys,       // the first argument is a signal other than SIGSYS
+};
+
+struct Rule {
+    const char* call;
+    Allow allow;
+};
+
+// Everything a battle needs, and why. A call this architecture does not
+// have (mmap2 on 64-bit x86, say) is left out.
+constexpr Rule kRules[] = {
+    // Memory, for the allocator: the heap (brk), larger blocks mapped and
+    // unmapped, resized (mremap: realloc of a mapped block), their pages
+    // given back (madvise) or re-protected. Never executable: a battle
+    // makes no new code, and no page of the child's code can be made
+    // writable and then run again.
+    {"brk", Allow::Always},
+    {"mmap", Allow::NotExecutable},
+    {"mmap2", Allow::NotExecutable},  // 32-bit x86's mmap
+    {"munmap", Allow::Always},
+    {"mremap", Allow::Always},
+    {"mprotect", Allow::NotExecutable},
+    {"madvise", Allow::Always},
+    // Output: the transcript and the tools' reports on standard output,
+    // errors on standard error, results and reports to the parent through
+    // the pipe. writev: the C library writes its own fatal errors (a
+    // corrupted heap) so, before it aborts.
+    {"write", Allow::ToOutputs},
+    {"writev", Allow::ToOutputs},
+    // Clocks (the C library reads them without a system call where it can).
+    {"clock_gettime", Allow::Always},
+    {"clock_gettime64", Allow::Always},  // 32-bit x86's, with 64-bit times
+    {"gettimeofday", Allow::Always},
+    {"time", Allow::Always},
+    // Locks of the C and C++ runtimes.
+    {"futex", Allow::Always},
+    {"futex_time64", Allow::Always},
+    // The end of the child.
+    {"exit", Allow::Always},
+    {"exit_group", Allow::Always},
+    // Signals within the child, as <csignal> and the C library give them:
+    // std::raise and abort() block signals, ask for the process's and the
+    // thread's ids and send the signal (rt_sigprocmask, getpid, gettid,
+    // tgkill to the child itself alone); std::signal sets a handler of the
+    // plug-in's own, for any signal but SIGSYS, which names and ends a
+    // forbidden call, and a handler returns (rt_sigreturn; sigreturn on
+    // 32-bit x86). alarm: a timer of the child's own (the parent keeps the
+    // battle's time limit, so a plug-in's alarms change nothing but its own
+    // end).
+    {"rt_sigprocmask", Allow::Always},
+    {"getpid", Allow::Always},
+    {"gettid", Allow::Always},
+    {"tgkill", Allow::ToItself},
+    {"rt_sigaction", Allow::NotSigsys},
+    {"rt_sigreturn", Allow::Always},
+    {"sigreturn", Allow::Always},
+    {"alarm", Allow::Always},
+};
+
+// What the SIGSYS handler reads: set by Enter in the child.
+const std::vector<std::string>* callNames = nullptr;
+int reportTo = -1;
+std::uint32_t nativeArch = 0;
+
+// The handler's stack, in case the plug-in's own is used up or broken.
+alignas(16) char signalStack[64 * 1024];
+
+// "syscall N", for a number without a name; safe in a signal handler.
+void Unnamed(char (&out)[32], int number) {
+    const char prefix[] = "syscall ";
+    std::memcpy(out, prefix, sizeof prefix - 1);
+    char digits[12];
+    int n = 0;
+    unsigned value = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    std::size_t at = sizeof prefix - 1;
+    if (number < 0) out[at++] = '-';
+    while (n > 0) out[at++] = digits[--n];
+    out[at] = '\0';
+}
+
+void OnForbiddenCall(int, siginfo_t* info, void*) {
+    char unnamed[32];
+    const char* name = unnamed;
+    const int number = info->si_syscall;
+    if (info->si_arch == nativeArch && number >= 0 && callNames != nullptr &&
+        static_cast<std::size_t>(number) < callNames->size() && !(*callNames)[static_cast<std::size_t>(number)].empty()) {
+        name = (*callNames)[static_cast<std::size_t>(number)].c_str();
+    } else {
+        Unnamed(unnamed, number);  // or a call of another architecture's, by its number there
+    }
+    ReportForbiddenCall(reportTo, name);
+    // SIGSYS is back at its default action (SA_RESETHAND): one more
+    // forbidden call ends the child with it.
+    ::syscall(SYS_kill, ::getpid(), SIGSYS);
+    ::_exit(128 + SIGSYS);
+}
+
+struct FilterDeleter {
+    void operator()(void* ctx) const { seccomp_release(ctx); }
+};
+
+void Check(int result, const char* what) {
+    if (result < 0) throw SandboxError(std::string(what) + ": " + std::strerror(-result));
+}
+
+void AddRule(scmp_filter_ctx ctx, const Rule& rule, int reportFd) {
+    const int call = seccomp_syscall_resolve_name(rule.call);
+    if (call < 0) return;  // not a call of this architecture
+    const std::string what = std::string("cannot build the system-call filter (") + rule.call + ")";
+    switch (rule.allow) {
+        case Allow::Always:
+            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 0), what.c_str());
+            break;
+        case Allow::ToOutputs:
+            for (const int fd : {STDOUT_FILENO, STDERR_FILENO, reportFd}) {
+                Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(fd))),
+                      what.c_str());
+            }
+            break;
+        case Allow::NotExecutable:
+            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)), what.c_str());
+            break;
+        case Allow::ToItself:
+            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1,
+                                   SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(::getpid()))),
+                  what.c_str());
+            break;
+        case Allow::NotSigsys:
+            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A0(SCMP_CMP_NE, SIGSYS)), what.c_str());
+            break;
+    }
+}
+
+}  // namespace
+
+Sandbox::Sandbox() {
+    names_.resize(kNamedCalls);
+    for (int number = 0; number < kNamedCalls; ++number) {
+        char* name = seccomp_syscall_resolve_num_arch(SCMP_ARCH_NATIVE, number);
+        if (name != nullptr) names_[static_cast<std::size_t>(number)] = name;
+        std::free(name);
+    }
+}
+
+std::string Sandbox::Unavailable() {
+    const Sandbox sandbox;
+    const ChildStatus probe = RunIsolated([&](ChildWriter& out) {
+        try {
+            sandbox.Enter(out.fd());
+        } catch (const SandboxError& e) {
+            out.Write(e.what());
+            return 1;
+        }
+        return 0;
+    });
+    if (probe.completed) return probe.exitCode == 0 ? "" : probe.payload;
+    return "a process in the sandbox " + probe.Describe();
+}
+
+void Sandbox::Enter(int reportFd) const {
+    callNames = &names_;
+    reportTo = reportFd;
+    nativeArch = seccomp_arch_native();
+
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+        stack_t own{};
+        own.ss_sp = signalStack;
+        own.ss_size = sizeof signalStack;
+        ::sigaltstack(&own, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_sigaction = OnForbiddenCall;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    if (::sigaction(SIGSYS, &action, nullptr) != 0) {
+        throw SandboxError(std::string("cannot handle SIGSYS: ") + std::strerror(errno));
+    }
+
+    // Any call without a rule, and any call of another architecture's
+    // (32-bit calls from a 64-bit process, say), raises SIGSYS.
+    const std::unique_ptr<void, FilterDeleter> ctx(seccomp_init(SCMP_ACT_TRAP));
+    if (!ctx) throw SandboxError("cannot build the system-call filter");
+    Check(seccomp_attr_set(ctx.get(), SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_TRAP), "cannot build the system-call filter");
+    // The kernel's own reason when it refuses the filter.
+    Check(seccomp_attr_set(ctx.get(), SCMP_FLTATR_API_SYSRAWRC, 1), "cannot build the system-call filter");
+    for (const Rule& rule : kRules) AddRule(ctx.get(), rule, reportFd);
+    Check(seccomp_load(ctx.get()), "the kernel refused the system-call filter (seccomp)");
+}
+
+}  // namespace host
