@@ -136,9 +136,9 @@ int SetUpSandbox(bool on) {
     const auto* built = new host::Sandbox;
     if (const std::string why = built->Unavailable(); !why.empty()) {
         delete built;
-        return Fail("scrhost runs plug-in code only in a sandbox, and this system cannot give one: " + why +
-                    ". A kernel without seccomp has none, nor has a program run under an emulator. --no-sandbox runs "
-                    "the plug-in without it, with all your rights");
+        return Fail("plug-in code runs only in a sandbox, and this system cannot give one: " + why +
+                    " (a kernel built without seccomp cannot, nor can scrhost under an emulator such as qemu-user); "
+                    "--no-sandbox runs the plug-in without it, with all your rights");
     }
     sandbox = built;
     return EXIT_OK;
