@@ -3,7 +3,9 @@
 // nothing. A sweep battle is one such process that also plays a whole
 // simulated battle. The goal: a sweep battle costs no more than three
 // times the floor, and the sweeping process's memory does not grow with
-// the number of battles.
+// the number of battles. The ...Sandboxed sweeps put each battle's child in
+// scrhost's sandbox, as scrhost does: the difference to the same sweep
+// without is the sandbox's cost per battle.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -12,6 +14,7 @@
 
 #include <string>
 
+#include "Sandbox.h"
 #include "Sweep.h"
 
 namespace {
@@ -39,12 +42,14 @@ BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // Whole sweeps of Dorran1 at one difficulty, one child at a time (the
 // same one-process-at-a-time terms as the floor); time per battle is
 // the iteration time divided by the battles.
-void BM_SweepDorran1(benchmark::State& state) {
+void SweepOneAtATime(benchmark::State& state, bool sandboxed) {
+    const host::Sandbox sandbox;
     host::SweepOptions options;
     options.path = kPlugin;
     options.battles = static_cast<int>(state.range(0));
     options.difficulties = {1};
     options.jobs = 1;
+    if (sandboxed) options.enterChild = [&](int fd) { sandbox.Enter(fd); };
     const long before = MaxRssKb();
     for (auto _ : state) {
         const host::SweepSummary summary = host::Sweep(options);
@@ -56,18 +61,30 @@ void BM_SweepDorran1(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["rss_growth_kb"] = static_cast<double>(MaxRssKb() - before);
 }
+
+void BM_SweepDorran1(benchmark::State& state) { SweepOneAtATime(state, false); }
 BENCHMARK(BM_SweepDorran1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+void BM_SweepDorran1Sandboxed(benchmark::State& state) { SweepOneAtATime(state, true); }
+BENCHMARK(BM_SweepDorran1Sandboxed)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // All cores.
-void BM_SweepDorran1Parallel(benchmark::State& state) {
+void SweepAllCores(benchmark::State& state, bool sandboxed) {
+    const host::Sandbox sandbox;
     host::SweepOptions options;
     options.path = kPlugin;
     options.battles = static_cast<int>(state.range(0));
     options.difficulties = {1};
+    if (sandboxed) options.enterChild = [&](int fd) { sandbox.Enter(fd); };
     for (auto _ : state) benchmark::DoNotOptimize(host::Sweep(options));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_SweepDorran1Parallel(benchmark::State& state) { SweepAllCores(state, false); }
 BENCHMARK(BM_SweepDorran1Parallel)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_SweepDorran1ParallelSandboxed(benchmark::State& state) { SweepAllCores(state, true); }
+BENCHMARK(BM_SweepDorran1ParallelSandboxed)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

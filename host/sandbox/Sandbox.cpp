@@ -4,14 +4,33 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <sys/ucontext.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "Isolation.h"
+
+// The sanitizers' runtimes (AddressSanitizer, UndefinedBehaviorSanitizer),
+// where a build has them: weak, so null in any other build.
+extern "C" void __sanitizer_sandbox_on_notify(void* arguments) __attribute__((weak));
+
+// Called by those runtimes when they begin to report an error (in the
+// plug-in or in scrhost), before they print it: from then on a call the
+// filter forbids fails (EPERM) instead of ending the child, so that the
+// report is printed, with what the runtime can do without files and
+// programs (no symbolizer), and the runtime ends the child as it does
+// (exit code 1). In any other build they are never called.
+namespace {
+volatile std::sig_atomic_t sanitizerReporting = 0;
+}  // namespace
+extern "C" void __asan_on_error() { sanitizerReporting = 1; }
+extern "C" void __ubsan_on_report() { sanitizerReporting = 1; }
 
 namespace host {
 
@@ -86,10 +105,26 @@ constexpr Rule kRules[] = {
     {"alarm", Allow::Always},
 };
 
+// What a sanitizer's runtime (AddressSanitizer, UndefinedBehaviorSanitizer)
+// needs besides, in the builds that have one (the asan preset's): it takes
+// the child's alternate signal stack down when the child ends, and
+// UndefinedBehaviorSanitizer's check of an object's dynamic type tests
+// whether memory can be read by writing it into a pipe of its own (made,
+// written to whatever descriptors it gets, closed). Opening files and
+// sockets, processes and signals stay forbidden there too.
+constexpr Rule kSanitizerRules[] = {
+    {"sigaltstack", Allow::Always},
+    {"pipe", Allow::Always},
+    {"pipe2", Allow::Always},
+    {"write", Allow::Always},
+    {"close", Allow::Always},
+};
+
 // What the SIGSYS handler reads: set by Enter in the child.
 const std::vector<std::string>* callNames = nullptr;
 int reportTo = -1;
 std::uint32_t nativeArch = 0;
+bool sanitized = false;  // a sanitizer's runtime runs in the child
 
 // The handler's stack, in case the plug-in's own is used up or broken.
 alignas(16) char signalStack[64 * 1024];
@@ -111,7 +146,27 @@ void Unnamed(char (&out)[32], int number) {
     out[at] = '\0';
 }
 
-void OnForbiddenCall(int, siginfo_t* info, void*) {
+// Makes the trapped call return -error, as if the kernel had refused it;
+// false where this architecture's registers are not known here.
+bool Refuse(void* context, int error) {
+    auto* registers = &static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    registers->gregs[REG_RAX] = -error;
+    return true;
+#elif defined(__i386__)
+    registers->gregs[REG_EAX] = -error;
+    return true;
+#else
+    (void)registers;
+    (void)error;
+    return false;
+#endif
+}
+
+void OnForbiddenCall(int, siginfo_t* info, void* context) {
+    // A sanitizer's report needs calls the filter forbids; made while it
+    // reports, they fail, and the sanitizer ends the child its own way.
+    if (sanitized && sanitizerReporting != 0 && Refuse(context, EPERM)) return;
     char unnamed[32];
     const char* name = unnamed;
     const int number = info->si_syscall;
@@ -122,8 +177,9 @@ void OnForbiddenCall(int, siginfo_t* info, void*) {
         Unnamed(unnamed, number);  // or a call of another architecture's, by its number there
     }
     ReportForbiddenCall(reportTo, name);
-    // SIGSYS is back at its default action (SA_RESETHAND): one more
-    // forbidden call ends the child with it.
+    // SIGSYS is blocked while its handler runs: a forbidden call now makes
+    // the kernel put it back at its default action and end the child with
+    // it.
     ::syscall(SYS_kill, ::getpid(), SIGSYS);
     ::_exit(128 + SIGSYS);
 }
@@ -194,6 +250,10 @@ void Sandbox::Enter(int reportFd) const {
     callNames = &names_;
     reportTo = reportFd;
     nativeArch = seccomp_arch_native();
+    // A sanitizer's runtime keeps what its reports read from files (the
+    // process's mappings) while it still can.
+    sanitized = __sanitizer_sandbox_on_notify != nullptr;
+    if (sanitized) __sanitizer_sandbox_on_notify(nullptr);
 
     stack_t current{};
     if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
@@ -205,7 +265,7 @@ void Sandbox::Enter(int reportFd) const {
     struct sigaction action {};
     action.sa_sigaction = OnForbiddenCall;
     sigfillset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     if (::sigaction(SIGSYS, &action, nullptr) != 0) {
         throw SandboxError(std::string("cannot handle SIGSYS: ") + std::strerror(errno));
     }
@@ -218,6 +278,9 @@ void Sandbox::Enter(int reportFd) const {
     // The kernel's own reason when it refuses the filter.
     Check(seccomp_attr_set(ctx.get(), SCMP_FLTATR_API_SYSRAWRC, 1), "cannot build the system-call filter");
     for (const Rule& rule : kRules) AddRule(ctx.get(), rule, reportFd);
+    if (sanitized) {
+        for (const Rule& rule : kSanitizerRules) AddRule(ctx.get(), rule, reportFd);
+    }
     Check(seccomp_load(ctx.get()), "the kernel refused the system-call filter (seccomp)");
 }
 
