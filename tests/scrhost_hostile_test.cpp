@@ -320,9 +320,11 @@ std::vector<HostileCase> MakeCases() {
     }
     // Plug-ins that try what the sandbox forbids, each in its battle's
     // setup: ended at the call, which is named, with the plug-in's exit
-    // code; nothing written, no process left.
+    // code; nothing written, no process left. (The C library of 32-bit x86
+    // opens a socket through socketcall.)
+    const char* socket = sizeof(void*) == 4 ? "socketcall" : "socket";
     for (const auto& [plugin, call] : {std::pair{"ReadsFile", "openat"}, std::pair{"WritesFile", "openat"},
-                                       std::pair{"OpensSocket", "socket"}, std::pair{"Forks", "clone"},
+                                       std::pair{"OpensSocket", socket}, std::pair{"Forks", "clone"},
                                        std::pair{"Executes", "execve"}, std::pair{"SignalsParent", "kill"}}) {
         const std::string forbidden = std::string("the plug-in tried a forbidden system call: ") + call;
         cases.push_back({std::string("Sandbox") + plugin,

@@ -45,7 +45,7 @@ enum class Allow {
     Always,
     ToOutputs,       // the first argument is standard output, standard error or the report pipe
     NotExecutable,   // the third argument (the protection) has no PROT_EXEC
-    ToItself,        // the first argument is the child's own process id
+    ToItself,        // the first argument is the child's own process id, the third a signal other than SIGSYS
     NotSigsys,       // the first argument is a signal other than SIGSYS
 };
 
@@ -90,8 +90,8 @@ constexpr Rule kRules[] = {
     // std::raise and abort() block signals, ask for the process's and the
     // thread's ids and send the signal (rt_sigprocmask, getpid, gettid,
     // tgkill to the child itself alone); std::signal sets a handler of the
-    // plug-in's own, for any signal but SIGSYS, which names and ends a
-    // forbidden call, and a handler returns (rt_sigreturn; sigreturn on
+    // plug-in's own; both for any signal but SIGSYS, which names and ends a
+    // forbidden call; and a handler returns (rt_sigreturn; sigreturn on
     // 32-bit x86). alarm: a timer of the child's own (the parent keeps the
     // battle's time limit, so a plug-in's alarms change nothing but its own
     // end).
@@ -119,6 +119,10 @@ constexpr Rule kSanitizerRules[] = {
     {"write", Allow::Always},
     {"close", Allow::Always},
 };
+
+// si_code of a SIGSYS the kernel raises for a filter (the kernel's own
+// headers name it; the C library's do not).
+constexpr int kBySeccomp = 1;
 
 // What the SIGSYS handler reads: set by Enter in the child.
 const std::vector<std::string>* callNames = nullptr;
@@ -170,8 +174,11 @@ void OnForbiddenCall(int, siginfo_t* info, void* context) {
     char unnamed[32];
     const char* name = unnamed;
     const int number = info->si_syscall;
-    if (info->si_arch == nativeArch && number >= 0 && callNames != nullptr &&
-        static_cast<std::size_t>(number) < callNames->size() && !(*callNames)[static_cast<std::size_t>(number)].empty()) {
+    if (info->si_code != kBySeccomp) {
+        name = "unknown";  // SIGSYS sent by another process: no call to name
+    } else if (info->si_arch == nativeArch && number >= 0 && callNames != nullptr &&
+               static_cast<std::size_t>(number) < callNames->size() &&
+               !(*callNames)[static_cast<std::size_t>(number)].empty()) {
         name = (*callNames)[static_cast<std::size_t>(number)].c_str();
     } else {
         Unnamed(unnamed, number);  // or a call of another architecture's, by its number there
@@ -210,8 +217,8 @@ void AddRule(scmp_filter_ctx ctx, const Rule& rule, int reportFd) {
             Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)), what.c_str());
             break;
         case Allow::ToItself:
-            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1,
-                                   SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(::getpid()))),
+            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 2, SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(::getpid())),
+                                   SCMP_A2(SCMP_CMP_NE, SIGSYS)),
                   what.c_str());
             break;
         case Allow::NotSigsys:
@@ -231,11 +238,10 @@ Sandbox::Sandbox() {
     }
 }
 
-std::string Sandbox::Unavailable() {
-    const Sandbox sandbox;
+std::string Sandbox::Unavailable() const {
     const ChildStatus probe = RunIsolated([&](ChildWriter& out) {
         try {
-            sandbox.Enter(out.fd());
+            Enter(out.fd());
         } catch (const SandboxError& e) {
             out.Write(e.what());
             return 1;
@@ -243,6 +249,7 @@ std::string Sandbox::Unavailable() {
         return 0;
     });
     if (probe.completed) return probe.exitCode == 0 ? "" : probe.payload;
+    if (probe.Forbidden()) return "scrhost's own code made a system call the sandbox forbids: " + probe.forbiddenCall;
     return "a process in the sandbox " + probe.Describe();
 }
 

@@ -37,7 +37,7 @@ public:
     // "" when this system installs the filter; else why it cannot (a
     // kernel without seccomp, or an emulator that does not pass filters
     // on): tried out in a child process that loads nothing.
-    static std::string Unavailable();
+    std::string Unavailable() const;
 
     // In a child, after the plug-in is loaded and before the first call
     // into it: the SIGSYS handler that reports to reportFd, then the

@@ -133,14 +133,13 @@ int SetUpSandbox(bool on) {
                      "(its files, network and programs)\n";
         return EXIT_OK;
     }
-    const auto* built = new host::Sandbox;
+    auto built = std::make_unique<host::Sandbox>();
     if (const std::string why = built->Unavailable(); !why.empty()) {
-        delete built;
         return Fail("plug-in code runs only in a sandbox, and this system cannot give one: " + why +
                     " (a kernel built without seccomp cannot, nor can scrhost under an emulator such as qemu-user); "
                     "--no-sandbox runs the plug-in without it, with all your rights");
     }
-    sandbox = built;
+    sandbox = built.release();
     return EXIT_OK;
 }
 
