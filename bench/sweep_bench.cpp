@@ -27,8 +27,24 @@ long MaxRssKb() {
     return usage.ru_maxrss;
 }
 
+// CPU time (user and system) of the children reaped so far, in
+// microseconds: steadier than the wall clock on a machine shared with
+// other work.
+double ChildrenCpuUs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+// Reports the children's CPU time per item since `before`.
+void CountChildrenCpu(benchmark::State& state, double before, double items) {
+    state.counters["child_cpu_us"] = (ChildrenCpuUs() - before) / items;
+}
+
 // One fresh process per iteration, doing nothing.
 void BM_ProcessFloor(benchmark::State& state) {
+    const double cpu = ChildrenCpuUs();
     for (auto _ : state) {
         const pid_t pid = fork();
         if (pid == 0) _exit(0);
@@ -36,8 +52,29 @@ void BM_ProcessFloor(benchmark::State& state) {
         waitpid(pid, &status, 0);
     }
     state.SetItemsProcessed(state.iterations());
+    CountChildrenCpu(state, cpu, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same process entering the sandbox before it ends: what the sandbox
+// adds to every child.
+void BM_ProcessFloorSandboxed(benchmark::State& state) {
+    const host::Sandbox sandbox;
+    const double cpu = ChildrenCpuUs();
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            sandbox.Enter(STDERR_FILENO);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (status != 0) state.SkipWithError("the sandbox was refused");
+    }
+    state.SetItemsProcessed(state.iterations());
+    CountChildrenCpu(state, cpu, static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ProcessFloorSandboxed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Whole sweeps of Dorran1 at one difficulty, one child at a time (the
 // same one-process-at-a-time terms as the floor); time per battle is
@@ -51,10 +88,12 @@ void SweepOneAtATime(benchmark::State& state, bool sandboxed) {
     options.jobs = 1;
     if (sandboxed) options.enterChild = [&](int fd) { sandbox.Enter(fd); };
     const long before = MaxRssKb();
+    const double cpu = ChildrenCpuUs();
     for (auto _ : state) {
         const host::SweepSummary summary = host::Sweep(options);
         if (summary.Crashes() != 0) state.SkipWithError("a battle crashed");
     }
+    CountChildrenCpu(state, cpu, static_cast<double>(state.iterations() * state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["battle_us"] = benchmark::Counter(
         static_cast<double>(state.iterations() * state.range(0)),

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "Isolation.h"
 
@@ -191,15 +190,21 @@ void OnForbiddenCall(int, siginfo_t* info, void* context) {
     ::_exit(128 + SIGSYS);
 }
 
-struct FilterDeleter {
-    void operator()(void* ctx) const { seccomp_release(ctx); }
-};
-
 void Check(int result, const char* what) {
     if (result < 0) throw SandboxError(std::string(what) + ": " + std::strerror(-result));
 }
 
-void AddRule(scmp_filter_ctx ctx, const Rule& rule, int reportFd) {
+// What differs from child to child in the filter.
+struct ChildValues {
+    int reportFd;
+    pid_t pid;
+};
+
+// Adds a rule: with child null, a rule that is the same in every child
+// (the parent builds those once); with a child's values, one of its own.
+void AddRule(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
+    const bool perChild = rule.allow == Allow::ToOutputs || rule.allow == Allow::ToItself;
+    if (perChild != (child != nullptr)) return;
     const int call = seccomp_syscall_resolve_name(rule.call);
     if (call < 0) return;  // not a call of this architecture
     const std::string what = std::string("cannot build the system-call filter (") + rule.call + ")";
@@ -208,7 +213,7 @@ void AddRule(scmp_filter_ctx ctx, const Rule& rule, int reportFd) {
             Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 0), what.c_str());
             break;
         case Allow::ToOutputs:
-            for (const int fd : {STDOUT_FILENO, STDERR_FILENO, reportFd}) {
+            for (const int fd : {STDOUT_FILENO, STDERR_FILENO, child->reportFd}) {
                 Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(fd))),
                       what.c_str());
             }
@@ -217,7 +222,7 @@ void AddRule(scmp_filter_ctx ctx, const Rule& rule, int reportFd) {
             Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)), what.c_str());
             break;
         case Allow::ToItself:
-            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 2, SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(::getpid())),
+            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 2, SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(child->pid)),
                                    SCMP_A2(SCMP_CMP_NE, SIGSYS)),
                   what.c_str());
             break;
@@ -227,16 +232,47 @@ void AddRule(scmp_filter_ctx ctx, const Rule& rule, int reportFd) {
     }
 }
 
+// The rules of a filter: those of every build, and in a build with a
+// sanitizer those its runtime needs besides.
+template <class Add>
+void ForEachRule(Add add) {
+    for (const Rule& rule : kRules) add(rule);
+    if (sanitized) {
+        for (const Rule& rule : kSanitizerRules) add(rule);
+    }
+}
+
 }  // namespace
 
 Sandbox::Sandbox() {
+    // libseccomp asks the kernel what it supports once and keeps the
+    // answers: asked here, every child inherits them instead of asking
+    // again.
+    seccomp_api_get();
     names_.resize(kNamedCalls);
     for (int number = 0; number < kNamedCalls; ++number) {
         char* name = seccomp_syscall_resolve_num_arch(SCMP_ARCH_NATIVE, number);
         if (name != nullptr) names_[static_cast<std::size_t>(number)] = name;
         std::free(name);
     }
+    sanitized = __sanitizer_sandbox_on_notify != nullptr;
+
+    // Any call without a rule, and any call of another architecture's
+    // (32-bit calls from a 64-bit process, say), raises SIGSYS.
+    filter_ = seccomp_init(SCMP_ACT_TRAP);
+    if (filter_ == nullptr) throw SandboxError("cannot build the system-call filter");
+    try {
+        Check(seccomp_attr_set(filter_, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_TRAP), "cannot build the system-call filter");
+        // The kernel's own reason when it refuses the filter.
+        Check(seccomp_attr_set(filter_, SCMP_FLTATR_API_SYSRAWRC, 1), "cannot build the system-call filter");
+        ForEachRule([&](const Rule& rule) { AddRule(filter_, rule, nullptr); });
+    } catch (...) {
+        seccomp_release(filter_);
+        throw;
+    }
 }
+
+Sandbox::~Sandbox() { seccomp_release(filter_); }
 
 std::string Sandbox::Unavailable() const {
     const ChildStatus probe = RunIsolated([&](ChildWriter& out) {
@@ -259,7 +295,6 @@ void Sandbox::Enter(int reportFd) const {
     nativeArch = seccomp_arch_native();
     // A sanitizer's runtime keeps what its reports read from files (the
     // process's mappings) while it still can.
-    sanitized = __sanitizer_sandbox_on_notify != nullptr;
     if (sanitized) __sanitizer_sandbox_on_notify(nullptr);
 
     stack_t current{};
@@ -277,18 +312,11 @@ void Sandbox::Enter(int reportFd) const {
         throw SandboxError(std::string("cannot handle SIGSYS: ") + std::strerror(errno));
     }
 
-    // Any call without a rule, and any call of another architecture's
-    // (32-bit calls from a 64-bit process, say), raises SIGSYS.
-    const std::unique_ptr<void, FilterDeleter> ctx(seccomp_init(SCMP_ACT_TRAP));
-    if (!ctx) throw SandboxError("cannot build the system-call filter");
-    Check(seccomp_attr_set(ctx.get(), SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_TRAP), "cannot build the system-call filter");
-    // The kernel's own reason when it refuses the filter.
-    Check(seccomp_attr_set(ctx.get(), SCMP_FLTATR_API_SYSRAWRC, 1), "cannot build the system-call filter");
-    for (const Rule& rule : kRules) AddRule(ctx.get(), rule, reportFd);
-    if (sanitized) {
-        for (const Rule& rule : kSanitizerRules) AddRule(ctx.get(), rule, reportFd);
-    }
-    Check(seccomp_load(ctx.get()), "the kernel refused the system-call filter (seccomp)");
+    // The child's own rules go into its copy of the filter the parent
+    // built.
+    const ChildValues child{reportFd, ::getpid()};
+    ForEachRule([&](const Rule& rule) { AddRule(filter_, rule, &child); });
+    Check(seccomp_load(filter_), "the kernel refused the system-call filter (seccomp)");
 }
 
 }  // namespace host

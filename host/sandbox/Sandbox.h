@@ -30,9 +30,13 @@ public:
 
 class Sandbox {
 public:
-    // Looks up the names of this architecture's system calls, for the
-    // reports; in the parent, once, so a child needs no lookup.
+    // In the parent, once, what every child shares: the names of this
+    // architecture's system calls, for the reports, and the filter's rules
+    // that are the same in every child. Throws SandboxError.
     Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
 
     // "" when this system installs the filter; else why it cannot (a
     // kernel without seccomp, or an emulator that does not pass filters
@@ -42,10 +46,12 @@ public:
     // In a child, after the plug-in is loaded and before the first call
     // into it: the SIGSYS handler that reports to reportFd, then the
     // filter, which allows writes to standard output, standard error and
-    // reportFd only. Throws SandboxError when the kernel refuses it.
+    // reportFd only (the child's own rules are added to its copy of the
+    // filter). Throws SandboxError when the kernel refuses it.
     void Enter(int reportFd) const;
 
 private:
+    void* filter_;                    // libseccomp's filter (scmp_filter_ctx)
     std::vector<std::string> names_;  // by system call number
 };
 
