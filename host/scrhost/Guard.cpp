@@ -216,7 +216,7 @@ std::string GuardedRun::Failure(const std::string& what) const {
 GuardedRun Guarded(const std::string& file, int loads, const std::string& what,
                    const std::function<int(Source& source, host::ChildWriter& out)>& body) {
     GuardedRun run = RunGuarded(file, loads, body);
-    if (run.code == EXIT_CRASH) std::cerr << "scrhost: " << file << ": " << run.Failure(what) << "\n";
+    if (run.code == EXIT_CRASH && !run.status.completed) std::cerr << "scrhost: " << file << ": " << run.Failure(what) << "\n";
     return run;
 }
 

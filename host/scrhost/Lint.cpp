@@ -240,7 +240,7 @@ int Lint(const std::vector<std::string>& files) {
         // Two fresh instances: one set up dry, one for the short battle.
         const GuardedRun run = Guarded(file, 2, what, LintOne);
         int code = run.code;
-        if (code == EXIT_CRASH) std::cout << file << ": error: " << run.Failure(what) << std::endl;
+        if (code == EXIT_CRASH && !run.status.completed) std::cout << file << ": error: " << run.Failure(what) << std::endl;
         if (code == EXIT_OK && !run.status.payload.empty() && !OutputClosed()) {
             code = Finish(file, run.status.payload);
         }
