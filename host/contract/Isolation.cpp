@@ -47,8 +47,8 @@ void OnChildEvent(int) {
     errno = saved;
 }
 
-}  // namespace
-
+// Appends what the non-blocking fd holds now; false once the pipe is at
+// its end (or broken).
 bool ReadAvailable(int fd, std::string& into) {
     char buffer[4096];
     for (;;) {
@@ -61,6 +61,8 @@ bool ReadAvailable(int fd, std::string& into) {
         return n < 0 && errno == EAGAIN;
     }
 }
+
+}  // namespace
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);

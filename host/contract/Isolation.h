@@ -128,10 +128,6 @@ private:
 // when the child cannot be started.
 ChildStatus RunIsolated(const std::function<int(ChildWriter& out)>& body, int timeoutSeconds = 0);
 
-// Appends what the non-blocking fd holds now; false once the pipe is at
-// its end (or broken).
-bool ReadAvailable(int fd, std::string& into);
-
 // Writes all bytes to a file descriptor, retrying after interrupts;
 // false on an error.
 bool WriteAll(int fd, const void* data, std::size_t size);

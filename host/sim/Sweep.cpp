@@ -43,11 +43,19 @@ struct InFlight {
 };
 
 // What the child wrote, read without waiting once the child has ended (a
-// process it started may still hold the pipe open).
+// process it started may still hold the pipe open, and write on): at most
+// what a pipe holds, all that a child that has ended can have written.
 std::string ReadPayload(int fd) {
     ::fcntl(fd, F_SETFL, O_NONBLOCK);  // a fresh pipe's read end, no other flag
+    constexpr std::size_t kPipeHolds = 64 * 1024;
     std::string payload;
-    ReadAvailable(fd, payload);
+    char buffer[4096];
+    while (payload.size() < kPipeHolds) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        payload.append(buffer, static_cast<std::size_t>(n));
+    }
     return payload;
 }
 
