@@ -325,7 +325,9 @@ std::vector<HostileCase> MakeCases() {
     const char* socket = sizeof(void*) == 4 ? "socketcall" : "socket";
     for (const auto& [plugin, call] : {std::pair{"ReadsFile", "openat"}, std::pair{"WritesFile", "openat"},
                                        std::pair{"OpensSocket", socket}, std::pair{"Forks", "clone"},
-                                       std::pair{"Executes", "execve"}, std::pair{"SignalsParent", "kill"}}) {
+                                       std::pair{"Executes", "execve"}, std::pair{"SignalsParent", "kill"},
+                                       // SIGSYS stays the sandbox's; blocked, it still ends the child, unnamed.
+                                       std::pair{"CatchesSigsys", "rt_sigaction"}, std::pair{"BlocksSigsys", "unknown"}}) {
         const std::string forbidden = std::string("the plug-in tried a forbidden system call: ") + call;
         cases.push_back({std::string("Sandbox") + plugin,
                          [plugin] { return Invocation{{"play", kTestDir + "/" + plugin + ".scr"}}; }, 3,

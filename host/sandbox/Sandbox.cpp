@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "Isolation.h"
 
@@ -45,7 +46,7 @@ enum class Allow {
     ToOutputs,       // the first argument is standard output, standard error or the report pipe
     NotExecutable,   // the third argument (the protection) has no PROT_EXEC
     ToItself,        // the first argument is the child's own process id, the third a signal other than SIGSYS
-    NotSigsys,       // the first argument is a signal other than SIGSYS
+    NotSigsys,       // the first argument is a signal other than SIGSYS, by its number
 };
 
 struct Rule {
@@ -118,6 +119,9 @@ constexpr Rule kSanitizerRules[] = {
     {"write", Allow::Always},
     {"close", Allow::Always},
 };
+
+// The highest signal number of Linux (SIGRTMAX of the kernel).
+constexpr int kLastSignal = 64;
 
 // si_code of a SIGSYS the kernel raises for a filter (the kernel's own
 // headers name it; the C library's do not).
@@ -200,6 +204,10 @@ struct ChildValues {
     pid_t pid;
 };
 
+// A comparison of argument `arg` (from 0): op with a, or (masked) with
+// mask a and value b. Compared as the 64-bit value the kernel is given.
+scmp_arg_cmp Argument(unsigned arg, scmp_compare op, scmp_datum_t a, scmp_datum_t b = 0) { return {arg, op, a, b}; }
+
 // Adds a rule: with child null, a rule that is the same in every child
 // (the parent builds those once); with a child's values, one of its own.
 void AddRule(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
@@ -208,26 +216,36 @@ void AddRule(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
     const int call = seccomp_syscall_resolve_name(rule.call);
     if (call < 0) return;  // not a call of this architecture
     const std::string what = std::string("cannot build the system-call filter (") + rule.call + ")";
+    const auto allowIf = [&](std::initializer_list<scmp_arg_cmp> conditions) {
+        Check(seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, call, static_cast<unsigned>(conditions.size()),
+                                     conditions.size() == 0 ? nullptr : conditions.begin()),
+              what.c_str());
+    };
     switch (rule.allow) {
         case Allow::Always:
-            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 0), what.c_str());
+            allowIf({});
             break;
         case Allow::ToOutputs:
             for (const int fd : {STDOUT_FILENO, STDERR_FILENO, child->reportFd}) {
-                Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(fd))),
-                      what.c_str());
+                allowIf({Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(fd))});
             }
             break;
         case Allow::NotExecutable:
-            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)), what.c_str());
+            allowIf({Argument(2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)});
             break;
         case Allow::ToItself:
-            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 2, SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(child->pid)),
-                                   SCMP_A2(SCMP_CMP_NE, SIGSYS)),
-                  what.c_str());
+            allowIf({Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(child->pid)), Argument(2, SCMP_CMP_NE, SIGSYS)});
             break;
         case Allow::NotSigsys:
-            Check(seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, SCMP_A0(SCMP_CMP_NE, SIGSYS)), what.c_str());
+            // The signals below SIGSYS (31), 32 to 63 and 64, rather than
+            // "not SIGSYS": the kernel reads the number as an int, so a
+            // value that differs from SIGSYS only above its low 32 bits
+            // would be SIGSYS to it, and these comparisons of the whole
+            // value let no such value through.
+            static_assert(SIGSYS == 31 && kLastSignal == 64);
+            allowIf({Argument(0, SCMP_CMP_LT, SIGSYS)});
+            allowIf({Argument(0, SCMP_CMP_MASKED_EQ, ~scmp_datum_t{31}, 32)});
+            allowIf({Argument(0, SCMP_CMP_EQ, kLastSignal)});
             break;
     }
 }

@@ -7,7 +7,10 @@
 // - FORBIDDEN_FORK: starts a process of its own;
 // - FORBIDDEN_EXEC: becomes another program (/bin/true);
 // - FORBIDDEN_SIGNAL: sends SIGTERM to its process group, where scrhost,
-//   its parent, is (so it needs no system call to find its parent's id).
+//   its parent, is (so it needs no system call to find its parent's id);
+// - FORBIDDEN_CATCH: sets a handler of its own for SIGSYS, the signal by
+//   which the sandbox names and ends a forbidden call, then reads the file;
+// - FORBIDDEN_BLOCK: blocks SIGSYS, then reads the file.
 // With ONLY_AT_DIFFICULTY=n, it does so only in battles at difficulty n
 // and plays the others as any test mission does.
 #include <fcntl.h>
@@ -40,8 +43,18 @@ void Trespass() {
     ::execl("/bin/true", "true", static_cast<char*>(nullptr));
 #elif defined(FORBIDDEN_SIGNAL)
     ::kill(0, SIGTERM);
+#elif defined(FORBIDDEN_CATCH) || defined(FORBIDDEN_BLOCK)
+#if defined(FORBIDDEN_CATCH)
+    std::signal(SIGSYS, [](int) {});
 #else
-#error "say what the plug-in tries: FORBIDDEN_READ, _WRITE, _SOCKET, _FORK, _EXEC or _SIGNAL"
+    sigset_t sigsys;
+    sigemptyset(&sigsys);
+    sigaddset(&sigsys, SIGSYS);
+    sigprocmask(SIG_BLOCK, &sigsys, nullptr);
+#endif
+    std::ifstream passwd("/etc/passwd");
+#else
+#error "say what the plug-in tries: FORBIDDEN_READ, _WRITE, _SOCKET, _FORK, _EXEC, _SIGNAL, _CATCH or _BLOCK"
 #endif
 }
 
