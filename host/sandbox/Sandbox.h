@@ -14,6 +14,11 @@
 // the child, whose handler (on a stack of its own) writes the call's name
 // to the parent (ReportForbiddenCall) and ends the child with SIGSYS. A
 // plug-in that blocked SIGSYS first still dies of it, unnamed.
+//
+// In a build with a sanitizer the filter also allows what the sanitizer's
+// runtime needs, and once the runtime reports an error a forbidden call
+// fails instead, so that the runtime ends the child its own way
+// (Sandbox.cpp says which calls, and why).
 #pragma once
 
 #include <stdexcept>
