@@ -23,8 +23,13 @@ foreach(f scrhost doc/battle-model.md)
 endforeach()
 
 # By name, from another folder: scrhost finds the mission beside itself.
+# (Under an emulator scrhost cannot have its sandbox: it plays without.)
 list(GET MISSIONS 0 mission)
-execute_process(COMMAND ${EMULATOR} ${PREFIX}/scrhost play ${mission} --seed 3
+set(no_sandbox "")
+if(EMULATOR)
+  set(no_sandbox --no-sandbox)
+endif()
+execute_process(COMMAND ${EMULATOR} ${PREFIX}/scrhost play ${mission} --seed 3 ${no_sandbox}
   WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "outcome level")
   message(FATAL_ERROR "the installed scrhost did not play ${mission} by name (${rc}):\n${out}\n${err}")

@@ -5,8 +5,13 @@
 // test adopts orphans as a subreaper, so a child scrhost left behind would
 // still be found here), and an end within a generous bound (a scrhost
 // still running then is killed and the case fails).
+//
+// Under an emulator (a cross build's tests) scrhost cannot have its
+// sandbox: there every case runs with --no-sandbox, its notice taken off
+// stderr, and the sandbox's own cases are skipped.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include <seccomp.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,6 +38,16 @@ namespace fs = std::filesystem;
 const std::string kDir = SCR_DIR;
 const std::string kTestDir = SCR_TEST_DIR;
 const std::string kDorran1 = kDir + "/Dorran1.scr";
+const bool kEmulated = !std::string(SCRHOST_EMULATOR).empty();
+
+// What --no-sandbox says on stderr.
+const std::string kNoSandbox = "scrhost: warning: --no-sandbox: the plug-in's code runs without the sandbox";
+
+// The commands that run plug-in code.
+bool RunsPlugins(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "info" || args[0] == "map" || args[0] == "play" || args[0] == "campaign" ||
+                             args[0] == "lint" || args[0] == "sweep");
+}
 
 // Where scrhost's standard output goes.
 enum class Out {
@@ -44,6 +61,7 @@ struct Invocation {
     Out out = Out::Pipe;
     int signal = 0;            // sent once scrhost has run for a second
     bool toGroup = false;      // to scrhost's whole process group, as a terminal's Ctrl-C does
+    bool noSeccomp = false;    // as on a kernel without seccomp: scrhost can install no system-call filter
 };
 
 // However a case goes wrong, scrhost has this long to end; then its
@@ -85,16 +103,28 @@ bool ReadBoth(int outFd, int errFd, std::string& out, std::string& err,
     return true;
 }
 
-// Runs scrhost (under the emulator of a cross build) in its own process
-// group with a private TMPDIR.
+// Makes this process, and the programs it executes, as on a kernel without
+// seccomp: a filter of their own is refused as such a kernel refuses it
+// (seccomp(2) is not there, prctl(PR_SET_SECCOMP) takes no such mode).
+void WithoutSeccomp() {
+    const scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
+    seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(seccomp), 0);
+    seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(prctl), 1, SCMP_A0(SCMP_CMP_EQ, PR_SET_SECCOMP));
+    if (seccomp_load(ctx) != 0) ::_exit(126);
+    seccomp_release(ctx);
+}
+
+// Runs scrhost (under the emulator of a cross build, without the sandbox)
+// in its own process group with a private TMPDIR.
 Outcome Scrhost(const Invocation& run) {
     const fs::path tmp = fs::temp_directory_path() / ("scrhost_hostile_" + std::to_string(::getpid()));
     fs::remove_all(tmp);
     fs::create_directories(tmp);
     std::vector<std::string> argv;
-    if (!std::string(SCRHOST_EMULATOR).empty()) argv.push_back(SCRHOST_EMULATOR);
+    if (kEmulated) argv.push_back(SCRHOST_EMULATOR);
     argv.push_back(SCRHOST);
     argv.insert(argv.end(), run.args.begin(), run.args.end());
+    if (kEmulated && RunsPlugins(run.args)) argv.push_back("--no-sandbox");
 
     int outPipe[2], errPipe[2];
     EXPECT_EQ(::pipe(outPipe), 0);
@@ -111,6 +141,7 @@ Outcome Scrhost(const Invocation& run) {
         }
         ::dup2(errPipe[1], STDERR_FILENO);
         for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
+        if (run.noSeccomp) WithoutSeccomp();
         std::vector<char*> cargs;
         for (std::string& a : argv) cargs.push_back(a.data());
         cargs.push_back(nullptr);
@@ -144,6 +175,9 @@ Outcome Scrhost(const Invocation& run) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (kEmulated && RunsPlugins(run.args)) {
+        if (const auto at = r.err.find(kNoSandbox); at != std::string::npos) r.err.erase(at, r.err.find('\n', at) + 1 - at);
+    }
 
     // Orphans of scrhost come to this process; give dying ones a moment.
     for (int i = 0; i < 100; ++i) {
@@ -181,6 +215,7 @@ struct HostileCase {
     std::vector<std::string> err;  // each once in stderr ("@" stands for the plug-in's path)
     std::string out = "";          // in stdout
     std::string notOut = "";       // not in stdout (when not empty)
+    bool sandbox = false;          // a case of the sandbox's: skipped under an emulator
 };
 
 std::string Arg(const Invocation& run) { return run.args.size() > 1 ? run.args[1] : ""; }
@@ -283,6 +318,49 @@ std::vector<HostileCase> MakeCases() {
                          [sig] { return Invocation{{"play", kTestDir + "/Hang.scr", "--battle-timeout", "30"}, Out::Pipe, sig}; },
                          128 + sig, {}});
     }
+    // Plug-ins that try what the sandbox forbids, each in its battle's
+    // setup: ended at the call, which is named, with the plug-in's exit
+    // code; nothing written, no process left. (The C library of 32-bit x86
+    // opens a socket through socketcall.)
+    const char* socket = sizeof(void*) == 4 ? "socketcall" : "socket";
+    for (const auto& [plugin, call] : {std::pair{"ReadsFile", "openat"}, std::pair{"WritesFile", "openat"},
+                                       std::pair{"OpensSocket", socket}, std::pair{"Forks", "clone"},
+                                       std::pair{"Executes", "execve"}, std::pair{"SignalsParent", "kill"},
+                                       // SIGSYS stays the sandbox's; blocked, it still ends the child, unnamed.
+                                       std::pair{"CatchesSigsys", "rt_sigaction"}, std::pair{"BlocksSigsys", "unknown"}}) {
+        const std::string forbidden = std::string("the plug-in tried a forbidden system call: ") + call;
+        cases.push_back({std::string("Sandbox") + plugin,
+                         [plugin] { return Invocation{{"play", kTestDir + "/" + plugin + ".scr"}}; }, 3,
+                         {"@", forbidden + " (in the battle with seed 1)"}, "CRASH: " + forbidden + " (in the battle with seed 1)\n",
+                         "", true});
+    }
+    // Every command's child is in the sandbox.
+    const std::string readsFile = kTestDir + "/ReadsFile.scr";
+    const std::string openat = "the plug-in tried a forbidden system call: openat";
+    cases.push_back({"SandboxInfo", [=] { return Invocation{{"info", readsFile}}; }, 3,
+                     {"@", openat + " (while being examined)"}, "", "", true});
+    cases.push_back({"SandboxMap", [=] { return Invocation{{"map", readsFile}}; }, 3,
+                     {"@", openat + " (while its map was read)"}, "", "", true});
+    cases.push_back({"SandboxLint", [=] { return Invocation{{"lint", readsFile}}; }, 3,
+                     {"@", openat + " (while being checked)"}, readsFile + ": error: " + openat + " (while being checked)\n",
+                     "", true});
+    cases.push_back({"SandboxCampaign", [=] { return Invocation{{"campaign", readsFile}}; }, 3, {},
+                     "Stopped: ReadsFile.scr tried a forbidden system call with seed 1\n", "", true});
+    cases.push_back({"SandboxSweep", [=] { return Invocation{{"sweep", readsFile, "--battles", "2", "--difficulty", "1"}}; }, 3,
+                     {}, "CRASHES at difficulty 1: 2 (first: " + openat + "), seeds: 1 2\n", "", true});
+    // --no-sandbox: the plug-in reads the file and plays, and scrhost says
+    // it ran without the sandbox.
+    cases.push_back({"NoSandbox", [=] { return Invocation{{"play", readsFile, "--no-sandbox"}}; }, 0, {kNoSandbox},
+                     "END: result 8", "", true});
+    // Where the kernel can install no filter, scrhost runs no plug-in code
+    // at all (WritesFile would leave its file behind), unless told so.
+    cases.push_back({"NoSeccomp", [] { return Invocation{{"play", kTestDir + "/WritesFile.scr"}, Out::Pipe, 0, false, true}; }, 2,
+                     {"plug-in code runs only in a sandbox, and this system cannot give one: the kernel refused",
+                      "--no-sandbox runs the plug-in without it"},
+                     "", "[", true});
+    cases.push_back({"NoSeccompNoSandbox",
+                     [=] { return Invocation{{"play", readsFile, "--no-sandbox"}, Out::Pipe, 0, false, true}; }, 0, {kNoSandbox},
+                     "END: result 8", "", true});
     cases.push_back({"KilledSweep",
                      [] { return Invocation{{"sweep", kDorran1, "--battles", "1000000", "--no-progress"}, Out::Pipe, SIGKILL}; },
                      128 + SIGKILL, {}});
@@ -301,6 +379,7 @@ protected:
 
 TEST_P(Hostile, ClearMessageExitCodeAndNothingLeft) {
     const HostileCase& c = Cases()[static_cast<std::size_t>(GetParam())];
+    if (c.sandbox && kEmulated) GTEST_SKIP() << "scrhost cannot have its sandbox under an emulator";
     const Invocation run = c.make();
     const Outcome r = Scrhost(run);
     ASSERT_TRUE(r.ended) << "scrhost did not end within " << kBound.count() << " s\n" << r.err;

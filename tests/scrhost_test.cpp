@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,7 @@ namespace {
 const std::string kDir = SCR_DIR;
 const std::string kTestDir = SCR_TEST_DIR;
 const std::string kDorran1 = kDir + "/Dorran1.scr";
+const bool kEmulated = !std::string(SCRHOST_EMULATOR).empty();
 
 struct Outcome {
     int code = -1;
@@ -56,10 +58,16 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
 }
 
 // Runs scrhost (under the emulator of a cross build) with the arguments.
+// Under an emulator scrhost cannot have its sandbox: the commands that run
+// plug-in code run there with --no-sandbox.
 Outcome Scrhost(const std::vector<std::string>& args, const std::string& scrhost = SCRHOST) {
-    std::string command = std::string(SCRHOST_EMULATOR).empty() ? "" : Quote(SCRHOST_EMULATOR) + " ";
+    std::string command = kEmulated ? Quote(SCRHOST_EMULATOR) + " " : "";
     command += Quote(scrhost);
     for (const std::string& a : args) command += " " + Quote(a);
+    const std::vector<std::string> plugins = {"info", "map", "play", "campaign", "lint", "sweep"};
+    if (kEmulated && !args.empty() && std::find(plugins.begin(), plugins.end(), args[0]) != plugins.end()) {
+        command += " --no-sandbox";
+    }
     const std::string errPath = TempPath("stderr");
     command += " 2>" + Quote(errPath);
     Outcome r;
@@ -283,6 +291,20 @@ TEST(ScrhostPlay, ReportsOnlyWatchedEvents) {
         {"EV_DISABLED", true}, {"EV_CAPTURED", true},  {"EV_CAPTURED", true}, {"EV_DESTROYED", true},
     };
     EXPECT_EQ(reported, expected) << r.out;
+}
+
+// The sandbox's end of a plug-in, in the JSON Lines: the crash names the
+// forbidden call.
+TEST(ScrhostPlay, AForbiddenCallInJsonLines) {
+    if (kEmulated) GTEST_SKIP() << "scrhost cannot have its sandbox under an emulator";
+    const Outcome r = Scrhost({"play", kTestDir + "/ReadsFile.scr", "--json"});
+    EXPECT_EQ(r.code, 3) << r.err;
+    const auto last = r.out.rfind('\n', r.out.size() - 2);
+    const nlohmann::json crash = nlohmann::json::parse(r.out.substr(last == std::string::npos ? 0 : last + 1));
+    EXPECT_EQ(crash["type"], "crash");
+    EXPECT_EQ(crash["forbidden_call"], "openat");
+    EXPECT_EQ(crash["loaded"], true);
+    EXPECT_EQ(crash["hung"], false);
 }
 
 TEST(ScrhostPlay, PlugInCrashIsReportedWithTheSeed) {
@@ -632,6 +654,21 @@ TEST(ScrhostSweep, FreshPluginPerBattleAndCrashSeedsListed) {
         const bool listed = std::find(seeds.begin(), seeds.end(), seed) != seeds.end();
         EXPECT_EQ(alone.code, listed ? 3 : 0) << "seed " << seed << ": " << alone.err;
     }
+}
+
+// A plug-in that tries a forbidden call only at difficulty 2: those battles
+// are ended and counted, the call named, and every other battle is played
+// and counted as ever.
+TEST(ScrhostSweep, AForbiddenCallLosesNoOtherBattle) {
+    if (kEmulated) GTEST_SKIP() << "scrhost cannot have its sandbox under an emulator";
+    const Outcome r = Scrhost({"sweep", kTestDir + "/ReadsFileAtHard.scr", "--battles", "3", "--jobs", "2"});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  battles +3 +3 +0\n)"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n  crashes +0 +0 +3\n    of them hung +0 +0 +0\n    of them forbidden calls +0 +0 +3\n)")));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n    1 +3 +3 +0\n)")));  // every battle played rated 1
+    EXPECT_TRUE(Has(r.out, "CRASHES at difficulty 2: 3 (first: the plug-in tried a forbidden system call: openat), seeds: 1 2 3\n"));
+    EXPECT_FALSE(Has(r.out, "CRASHES at difficulty 0"));
+    EXPECT_FALSE(Has(r.out, "CRASHES at difficulty 1"));
 }
 
 // ---------------------------------------------------------------------------

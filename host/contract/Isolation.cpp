@@ -24,6 +24,11 @@ namespace {
 constexpr char kTrailer[] = {'\x7f', 'E', 'N', 'D'};
 constexpr std::size_t kTrailerSize = sizeof(kTrailer) + 1;
 
+// Ends the payload of a child its sandbox ended: the call's name, its
+// length in one byte, and these marker bytes.
+constexpr char kForbiddenMark[] = {'\x7f', 'S', 'Y', 'S'};
+constexpr std::size_t kMaxCallName = 64;
+
 void FlushAll() {
     std::cout.flush();
     std::cerr.flush();
@@ -88,15 +93,46 @@ std::string SignalName(int signal) {
         case SIGTRAP: return "SIGTRAP";
         case SIGALRM: return "SIGALRM";
         case SIGINT: return "SIGINT";
+        case SIGSYS: return "SIGSYS";
         default: return "signal " + std::to_string(signal);
     }
 }
 
 std::string ChildStatus::Describe() const {
     if (completed) return "";
+    if (Forbidden()) return "the plug-in tried a forbidden system call: " + forbiddenCall;
     if (timedOut) return "did not finish within " + std::to_string(timeout) + " s";
     if (signal != 0) return "killed by signal " + std::to_string(signal) + " (" + SignalName(signal) + ")";
     return "ended abnormally with exit status " + std::to_string(rawExit);
+}
+
+void ReportForbiddenCall(int fd, const char* name) {
+    char record[kMaxCallName + 1 + sizeof(kForbiddenMark)];
+    std::size_t length = 0;
+    while (length < kMaxCallName && name[length] != '\0') {
+        record[length] = name[length];
+        ++length;
+    }
+    record[length] = static_cast<char>(length);
+    std::memcpy(record + length + 1, kForbiddenMark, sizeof(kForbiddenMark));
+    WriteAll(fd, record, length + 1 + sizeof(kForbiddenMark));
+}
+
+void TakeForbiddenCall(ChildStatus& status, int wstatus) {
+    if (!WIFSIGNALED(wstatus) || WTERMSIG(wstatus) != SIGSYS) return;
+    // The last report counts: one the plug-in forged and wrote itself
+    // comes before the sandbox's own.
+    std::string& p = status.payload;
+    status.forbiddenCall = "unknown";
+    if (p.size() < 1 + sizeof(kForbiddenMark) ||
+        p.compare(p.size() - sizeof(kForbiddenMark), sizeof(kForbiddenMark), kForbiddenMark, sizeof(kForbiddenMark)) != 0) {
+        return;
+    }
+    const std::size_t length = static_cast<unsigned char>(p[p.size() - sizeof(kForbiddenMark) - 1]);
+    const std::size_t record = length + 1 + sizeof(kForbiddenMark);
+    if (length == 0 || length > kMaxCallName || p.size() < record) return;
+    status.forbiddenCall = p.substr(p.size() - record, length);
+    p.resize(p.size() - record);
 }
 
 void StartChild(int parent) {
@@ -230,6 +266,7 @@ ChildStatus RunIsolated(const std::function<int(ChildWriter& out)>& body, int ti
     if (WIFSIGNALED(wstatus)) {
         status.signal = WTERMSIG(wstatus);
         status.timedOut = deadline.Expired() && status.signal == SIGKILL;
+        TakeForbiddenCall(status, wstatus);
     } else if (WIFEXITED(wstatus)) {
         status.rawExit = WEXITSTATUS(wstatus);
         if (trailer && static_cast<unsigned char>(p.back()) == status.rawExit) {

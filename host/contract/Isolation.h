@@ -26,14 +26,31 @@ struct ChildStatus {
     int rawExit = -1;        // exit status of a child that ended otherwise (a sanitizer's report, say)
     int timeout = 0;         // the time limit the child had, in seconds (0: none)
     bool timedOut = false;   // the parent ended it (SIGKILL) when its time limit ran out
+    // The system call the child's sandbox ended it for ("openat"; see
+    // ReportForbiddenCall), or "" when it was not.
+    std::string forbiddenCall;
     std::string payload;     // what the body wrote through its writer
 
     // The child ran out of time.
     bool Hung() const { return timedOut; }
+    // Its sandbox ended it: it tried a system call its filter forbids.
+    bool Forbidden() const { return !forbiddenCall.empty(); }
     // "", "killed by signal 11 (SIGSEGV)", "ended abnormally with exit
-    // status 1", or "did not finish within 60 s".
+    // status 1", "did not finish within 60 s", or "the plug-in tried a
+    // forbidden system call: openat".
     std::string Describe() const;
 };
+
+// The report of a child's sandbox (see host/sandbox/Sandbox.h): a child
+// that tries a system call its filter forbids writes the call's name to
+// its parent through this, then dies of SIGSYS. Safe in a signal handler;
+// the name is cut at 64 bytes.
+void ReportForbiddenCall(int fd, const char* name);
+
+// For the parent of a child that died: when SIGSYS ended it, the call it
+// was ended for, taken off the end of what it wrote (payload), into
+// status.forbiddenCall ("unknown" when the child could not report it).
+void TakeForbiddenCall(ChildStatus& status, int wstatus);
 
 // How a child process starts: it dies with its parent (and does not start
 // when the parent is already gone), and takes the default action for
@@ -45,6 +62,7 @@ void StartChild(int parent);
 class ChildWriter {
 public:
     explicit ChildWriter(int fd) : fd_(fd) {}
+    int fd() const { return fd_; }
     void Write(const void* data, std::size_t size);
     void Write(const std::string& s) { Write(s.data(), s.size()); }
 

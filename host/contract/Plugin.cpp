@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -154,57 +155,74 @@ private:
 
 }  // namespace
 
-PluginFile::PluginFile(const std::string& path) : path_(path), fd_(CopyToMemory(path, ReadPluginFile(path))) {}
-
-PluginFile::~PluginFile() { ::close(fd_); }
-
-std::string PluginFile::LoadName() const {
-    return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd_);
-}
-
-Plugin::Plugin(const std::string& path) : path_(path) {
-    const NamedCopy copy(path, ReadPluginFile(path));
-    Open(copy.name());
-}
-
-Plugin::Plugin(const PluginFile& file) : path_(file.path()) { Open(file.LoadName()); }
-
-void Plugin::Open(const std::string& copy) {
-    const std::string& path = path_;
-    library_ = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const char* openError = library_ == nullptr ? ::dlerror() : nullptr;
-    if (library_ == nullptr) {
-        // The loader names the private copy; the user knows the file.
-        std::string reason = openError != nullptr ? openError : "unknown error";
-        if (const auto at = reason.find(copy + ": "); at != std::string::npos) reason.erase(at, copy.size() + 2);
-        throw LoadError("cannot load plug-in '" + path + "': " + reason);
-    }
+PluginFile::PluginFile(const std::string& path, int copies) : path_(path) {
+    const std::string bytes = ReadPluginFile(path);
     try {
-        ::dlerror();
-        void* entry = ::dlsym(library_, SCRIPT_ENTRY_NAME);
-        if (entry == nullptr) {
-            throw LoadError("plug-in '" + path + "' does not export " + SCRIPT_ENTRY_NAME);
-        }
-        // The entry point has the contract's own type; the object it
-        // answers is read through the host's view of the interface.
-        script_ = reinterpret_cast<Script*>(reinterpret_cast<ScriptEntryFn>(entry)());
-        if (script_ == nullptr) {
-            throw LoadError("plug-in '" + path + "': " + SCRIPT_ENTRY_NAME + " returned null");
-        }
-        const int version = slot::GetVersion(script_);
-        if (version != SCRIPT_INTERFACE_VERSION) {
-            throw LoadError("plug-in '" + path + "' has interface version " + std::to_string(version) +
-                            ", expected " + std::to_string(SCRIPT_INTERFACE_VERSION));
-        }
+        for (int i = 0; i < std::max(copies, 1); ++i) fds_.push_back(CopyToMemory(path, bytes));
     } catch (...) {
-        ::dlclose(library_);
-        library_ = nullptr;
+        for (const int fd : fds_) ::close(fd);
         throw;
     }
 }
 
-Plugin::~Plugin() {
-    if (library_ != nullptr) ::dlclose(library_);
+PluginFile::~PluginFile() {
+    for (const int fd : fds_) ::close(fd);
+}
+
+std::string PluginFile::LoadName(int copy) const {
+    return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fds_.at(static_cast<std::size_t>(copy)));
+}
+
+PluginLibrary::PluginLibrary(const PluginFile& file, int copy) : PluginLibrary(file.LoadName(copy), file.path()) {}
+
+PluginLibrary::PluginLibrary(const std::string& loadName, const std::string& path) : path_(path) {
+    library_ = ::dlopen(loadName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) {
+        // The loader names the private copy; the user knows the file.
+        const char* openError = ::dlerror();
+        std::string reason = openError != nullptr ? openError : "unknown error";
+        if (const auto at = reason.find(loadName + ": "); at != std::string::npos) reason.erase(at, loadName.size() + 2);
+        throw LoadError("cannot load plug-in '" + path + "': " + reason);
+    }
+    ::dlerror();
+    // The entry point has the contract's own type.
+    entry_ = reinterpret_cast<ScriptEntryFn>(::dlsym(library_, SCRIPT_ENTRY_NAME));
+    if (entry_ == nullptr) {
+        ::dlclose(library_);
+        throw LoadError("plug-in '" + path + "' does not export " + SCRIPT_ENTRY_NAME);
+    }
+}
+
+PluginLibrary::~PluginLibrary() { ::dlclose(library_); }
+
+Plugin::Plugin(const std::string& path) {
+    const NamedCopy copy(path, ReadPluginFile(path));
+    owned_.reset(new PluginLibrary(copy.name(), path));
+    library_ = owned_.get();
+    Enter();
+}
+
+Plugin::Plugin(const PluginFile& file) : owned_(std::make_unique<PluginLibrary>(file)), library_(owned_.get()) { Enter(); }
+
+Plugin::Plugin(std::unique_ptr<PluginLibrary> library) : owned_(std::move(library)), library_(owned_.get()) { Enter(); }
+
+Plugin::Plugin(const PluginLibrary& library) : library_(&library) { Enter(); }
+
+Plugin::~Plugin() = default;
+
+void Plugin::Enter() {
+    const std::string& path = library_->path();
+    // The object the entry point answers is read through the host's view
+    // of the interface.
+    script_ = reinterpret_cast<Script*>(library_->entry()());
+    if (script_ == nullptr) {
+        throw LoadError("plug-in '" + path + "': " + SCRIPT_ENTRY_NAME + " returned null");
+    }
+    const int version = slot::GetVersion(script_);
+    if (version != SCRIPT_INTERFACE_VERSION) {
+        throw LoadError("plug-in '" + path + "' has interface version " + std::to_string(version) + ", expected " +
+                        std::to_string(SCRIPT_INTERFACE_VERSION));
+    }
 }
 
 }  // namespace host

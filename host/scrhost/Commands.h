@@ -20,7 +20,7 @@ namespace scrhost {
 inline constexpr int EXIT_OK = 0;
 inline constexpr int EXIT_FINDINGS = 1;  // lint found errors
 inline constexpr int EXIT_ERROR = 2;     // bad option, missing or foreign file, not a plug-in, wrong version
-inline constexpr int EXIT_CRASH = 3;     // the plug-in crashed or hung
+inline constexpr int EXIT_CRASH = 3;     // the plug-in crashed, hung or tried a forbidden system call
 
 int Info(const std::string& file);
 int Map(const std::string& file, const std::optional<std::string>& svgPath);
@@ -129,43 +129,65 @@ bool OutputClosed();
 // Thrown to stop a command whose output nobody reads any more.
 struct OutputStopped {};
 
-// The user's plug-in as a child process loads it: fresh loads of the
-// private copy the parent made. The first successful load is reported to
-// the parent, which then knows a later crash was not in loading.
+// The sandbox every child that runs plug-in code enters (see
+// host/sandbox/Sandbox.h). Once, before any plug-in code runs: with the
+// sandbox on, checks that this system can give one, and when it cannot
+// says why and returns EXIT_ERROR (no plug-in code runs then); with it off
+// (--no-sandbox), says so on stderr. EXIT_OK: go on.
+int SetUpSandbox(bool on);
+// In a child, after the plug-in is loaded and before the first call into
+// it: enters the sandbox, when it is on, reporting a forbidden call to the
+// parent through fd.
+void EnterSandbox(int fd);
+
+// The user's plug-in as a child process loads it: every fresh instance the
+// command needs, loaded from the private copies the parent made, before
+// the child enters the sandbox (loading opens and maps files, which the
+// sandbox forbids). The first instance handed out is reported to the
+// parent, which then knows a later crash was not in loading.
 class Source {
 public:
+    // Loads every copy of the file, then enters the sandbox. Throws
+    // LoadError.
     Source(const host::PluginFile& file, host::ChildWriter& out);
+    // The next fresh instance, entered (its entry point called and its
+    // interface version checked). Throws LoadError, or std::logic_error
+    // past the last copy.
     std::unique_ptr<host::Plugin> Load();
     const std::string& File() const;
 
 private:
     const host::PluginFile& file_;
     host::ChildWriter& out_;
+    std::vector<std::unique_ptr<host::PluginLibrary>> libraries_;
+    std::size_t next_ = 0;
     bool reported_ = false;
 };
 
 // One run of plug-in code in a child (with the battle time limit): the
-// private copy of the file made first (a load error is reported and gives
-// EXIT_ERROR), then body in the child; load errors and other exceptions
-// there become "scrhost: error: ..." and EXIT_ERROR. A failed write of the
-// child's output becomes this process's (OutputClosed(), reported by
-// OutputEnd). `code` is the body's result, or EXIT_CRASH when the child
-// crashed or hung.
+// private copies of the file made first, one for each fresh instance the
+// body loads (a load error is reported and gives EXIT_ERROR), then body in
+// the child; load errors and other exceptions there become "scrhost:
+// error: ..." and EXIT_ERROR. A failed write of the child's output becomes
+// this process's (OutputClosed(), reported by OutputEnd). `code` is the
+// body's result, or EXIT_CRASH when the child crashed, hung or was ended
+// by the sandbox.
 struct GuardedRun {
     int code = EXIT_ERROR;
     bool loaded = false;        // the plug-in had loaded when the child ended
     host::ChildStatus status;   // its payload without the load report
     // "", or "the plug-in crashed <what> (...)" / "the plug-in hung <what>:
-    // ..."; "while loading" in place of `what` when it had not loaded.
+    // ..." / "the plug-in tried a forbidden system call: NAME (<what>)";
+    // "while loading" in place of `what` when it had not loaded.
     std::string Failure(const std::string& what) const;
 };
-GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& source, host::ChildWriter& out)>& body);
+GuardedRun RunGuarded(const std::string& file, int loads,
+                      const std::function<int(Source& source, host::ChildWriter& out)>& body);
 
-// RunGuarded for a command: a crash or hang is reported as
-// "scrhost: <file>: the plug-in crashed <what> (<how>)" (or "hung ..."),
-// and that text, without the file, stored in *failure when given.
-int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body,
-            std::string* failure = nullptr);
+// RunGuarded for a command: a crash, hang or forbidden call is reported
+// on stderr as "scrhost: <file>: " and the run's Failure(what).
+GuardedRun Guarded(const std::string& file, int loads, const std::string& what,
+                   const std::function<int(Source& source, host::ChildWriter& out)>& body);
 
 // Prints an error in the tool's form and returns EXIT_ERROR.
 int Fail(const std::string& message);

@@ -1,9 +1,9 @@
 // How scrhost keeps a plug-in and its own output from taking it down:
 // every run of plug-in code in a child process with a time limit the
-// parent keeps, the private copy of the plug-in made by the parent (in
-// memory, so no way out of scrhost leaves it behind), and standard output
-// written through write(2) so that a closed pipe or a full disk is
-// noticed.
+// parent keeps and in a sandbox that allows only what a battle needs, the
+// private copies of the plug-in made by the parent (in memory, so no way
+// out of scrhost leaves them behind), and standard output written through
+// write(2) so that a closed pipe or a full disk is noticed.
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,12 +15,17 @@
 
 #include "Commands.h"
 #include "Isolation.h"
+#include "Sandbox.h"
 
 namespace scrhost {
 
 namespace {
 
 int battleTimeout = kDefaultBattleTimeout;
+
+// The sandbox children enter; null with --no-sandbox. Never destroyed:
+// children use it to the end.
+const host::Sandbox* sandbox = nullptr;
 
 // Standard output through write(2), keeping the reason of the first
 // failed write. Buffered; flushed at a line end that std::endl sends, on
@@ -122,10 +127,34 @@ int OutputEnd(int code) {
 
 bool OutputClosed() { return Output().Error() != 0; }
 
-Source::Source(const host::PluginFile& file, host::ChildWriter& out) : file_(file), out_(out) {}
+int SetUpSandbox(bool on) {
+    if (!on) {
+        std::cerr << "scrhost: warning: --no-sandbox: the plug-in's code runs without the sandbox, with all your rights "
+                     "(its files, network and programs)\n";
+        return EXIT_OK;
+    }
+    auto built = std::make_unique<host::Sandbox>();
+    if (const std::string why = built->Unavailable(); !why.empty()) {
+        return Fail("plug-in code runs only in a sandbox, and this system cannot give one: " + why +
+                    " (a kernel built without seccomp cannot, nor can scrhost under an emulator such as qemu-user); "
+                    "--no-sandbox runs the plug-in without it, with all your rights");
+    }
+    sandbox = built.release();
+    return EXIT_OK;
+}
+
+void EnterSandbox(int fd) {
+    if (sandbox != nullptr) sandbox->Enter(fd);
+}
+
+Source::Source(const host::PluginFile& file, host::ChildWriter& out) : file_(file), out_(out) {
+    for (int copy = 0; copy < file.Copies(); ++copy) libraries_.push_back(std::make_unique<host::PluginLibrary>(file, copy));
+    EnterSandbox(out.fd());
+}
 
 std::unique_ptr<host::Plugin> Source::Load() {
-    auto plugin = std::make_unique<host::Plugin>(file_);
+    if (next_ >= libraries_.size()) throw std::logic_error("the plug-in is loaded more often than its copies allow");
+    auto plugin = std::make_unique<host::Plugin>(std::move(libraries_[next_++]));
     if (!reported_) {
         out_.Write(&kLoaded, 1);
         reported_ = true;
@@ -135,11 +164,12 @@ std::unique_ptr<host::Plugin> Source::Load() {
 
 const std::string& Source::File() const { return file_.path(); }
 
-GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& source, host::ChildWriter& out)>& body) {
+GuardedRun RunGuarded(const std::string& file, int loads,
+                      const std::function<int(Source& source, host::ChildWriter& out)>& body) {
     GuardedRun run;
     std::unique_ptr<host::PluginFile> copy;
     try {
-        copy = std::make_unique<host::PluginFile>(file);
+        copy = std::make_unique<host::PluginFile>(file, loads);
     } catch (const host::LoadError& e) {
         run.code = Fail(e.what());
         return run;
@@ -147,9 +177,9 @@ GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& s
     std::cout.flush();
     run.status = host::RunIsolated(
         [&](host::ChildWriter& out) {
-            Source source(*copy, out);
             int code = EXIT_ERROR;
             try {
+                Source source(*copy, out);
                 code = body(source, out);
             } catch (const OutputStopped&) {
                 code = EXIT_OK;
@@ -178,18 +208,16 @@ GuardedRun RunGuarded(const std::string& file, const std::function<int(Source& s
 std::string GuardedRun::Failure(const std::string& what) const {
     if (status.completed) return "";
     const std::string when = loaded ? what : "while loading";
+    if (status.Forbidden()) return status.Describe() + " (" + when + ")";
     if (status.Hung()) return "the plug-in hung " + when + ": " + status.Describe() + " (--battle-timeout)";
     return "the plug-in crashed " + when + " (" + status.Describe() + ")";
 }
 
-int Guarded(const std::string& file, const std::string& what, const std::function<int(Source& source)>& body,
-            std::string* failure) {
-    const GuardedRun run = RunGuarded(file, [&](Source& source, host::ChildWriter&) { return body(source); });
-    if (!run.status.completed && run.code == EXIT_CRASH) {
-        std::cerr << "scrhost: " << file << ": " << run.Failure(what) << "\n";
-        if (failure != nullptr) *failure = run.Failure(what);
-    }
-    return run.code;
+GuardedRun Guarded(const std::string& file, int loads, const std::string& what,
+                   const std::function<int(Source& source, host::ChildWriter& out)>& body) {
+    GuardedRun run = RunGuarded(file, loads, body);
+    if (run.code == EXIT_CRASH && !run.status.completed) std::cerr << "scrhost: " << file << ": " << run.Failure(what) << "\n";
+    return run;
 }
 
 }  // namespace scrhost

@@ -93,7 +93,8 @@ std::string WriteFile(const std::string& path, const std::string& text) {
 }
 
 int Info(const std::string& file) {
-    return Guarded(file, "while being examined", [&](Source& source) {
+    // Two fresh instances: one asked for its settings, one set up dry.
+    return Guarded(file, 2, "while being examined", [&](Source& source, host::ChildWriter&) {
         host::Settings settings{};
         std::string settingsTitle;
         bool settingsOk = false;
@@ -163,11 +164,11 @@ int Info(const std::string& file) {
             std::cout << "  * a group unit: the host picked its class within the budget\n";
         }
         return EXIT_OK;
-    });
+    }).code;
 }
 
 int Map(const std::string& file, const std::optional<std::string>& svgPath) {
-    return Guarded(file, "while its map was read", [&](Source& source) {
+    const GuardedRun run = Guarded(file, 1, "while its map was read", [&](Source& source, host::ChildWriter& out) {
         const DryView view = DryLook(source);
         for (const std::string& line : view.mapLines) std::cout << line << "\n";
 
@@ -224,14 +225,17 @@ int Map(const std::string& file, const std::optional<std::string>& svgPath) {
                 std::cout << "  by cell: " << UnitTitle(u) << " at " << Cell(u.column, u.row) << "\n";
             }
         }
-        if (svgPath) {
-            if (const std::string fault = WriteFile(*svgPath, RenderSvg(view)); !fault.empty()) {
-                return Fail("cannot write the SVG to '" + *svgPath + "': " + fault);
-            }
-            std::cout << "SVG written to " << *svgPath << "\n";
-        }
+        // The drawing goes to the parent, which writes the file: the
+        // sandbox lets no child open one.
+        if (svgPath) out.Write(RenderSvg(view));
         return EXIT_OK;
     });
+    if (run.code != EXIT_OK || !svgPath) return run.code;
+    if (const std::string fault = WriteFile(*svgPath, run.status.payload); !fault.empty()) {
+        return Fail("cannot write the SVG to '" + *svgPath + "': " + fault);
+    }
+    std::cout << "SVG written to " << *svgPath << "\n";
+    return EXIT_OK;
 }
 
 }  // namespace scrhost

@@ -19,7 +19,8 @@ constexpr std::size_t kMaxText = 4095;      // briefings, messages, end texts
 
 class Report {
 public:
-    explicit Report(std::string file) : file_(std::move(file)) {}
+    explicit Report(std::string file, int errors = 0, int warnings = 0)
+        : file_(std::move(file)), errors_(errors), warnings_(warnings) {}
     void Error(const std::string& m) { Say("error", m), ++errors_; }
     void Warning(const std::string& m) { Say("warning", m), ++warnings_; }
     int Errors() const { return errors_; }
@@ -28,7 +29,7 @@ public:
 private:
     void Say(const char* level, const std::string& m) { std::cout << file_ << ": " << level << ": " << m << std::endl; }
     std::string file_;
-    int errors_ = 0, warnings_ = 0;
+    int errors_, warnings_;
 };
 
 // The first character the host would choke on: a byte above 127 or a
@@ -115,7 +116,11 @@ void CheckGrids(Report& report, const std::vector<std::string>& lines) {
     }
 }
 
-int LintOne(Source& source) {
+// The child's part of checking one plug-in: all but whether the next
+// script is in the folder, which only the parent can look at (the sandbox
+// lets no child look at files). What the parent needs to finish goes to it
+// as JSON: the counts so far, and the next script's name to look for.
+int LintOne(Source& source, host::ChildWriter& to) {
     const std::string& file = source.File();
     Report report(file);
     const DryView view = DryLook(source);
@@ -181,19 +186,44 @@ int LintOne(Source& source) {
     for (std::size_t i = 0; i < out.endTexts.size(); ++i) {
         CheckText(report, "end text " + std::to_string(i), out.endTexts[i], kMaxText, true);
     }
+    nlohmann::json rest;
     if (out.nextScript) {
         const std::string& next = *out.nextScript;
         CheckText(report, "the next script's name", next, kMaxName, false);
-        const std::filesystem::path dir = std::filesystem::path(file).parent_path();
-        std::error_code ec;
         if (next.empty()) {
             report.Warning("the next script is named by an empty text");
         } else if (!IsBareFileName(next)) {
             report.Warning("the next script \"" + next +
                            "\" is not a bare file name: a campaign refuses a next script outside the mission's folder");
-        } else if (!std::filesystem::is_regular_file((dir.empty() ? "." : dir) / next, ec)) {
-            report.Warning("the next script \"" + next + "\" (battle with seed 1, result " + std::to_string(out.result) +
-                           ") is not in the folder");
+        } else {
+            rest["next"] = host::JsonText(next);
+            rest["result"] = out.result;
+        }
+    }
+    rest["errors"] = report.Errors();
+    rest["warnings"] = report.Warnings();
+    to.Write(rest.dump());
+    return EXIT_OK;
+}
+
+// The parent's part: the next script looked for in the folder, and the
+// counts.
+int Finish(const std::string& file, const std::string& payload) {
+    const nlohmann::json rest = nlohmann::json::parse(payload, nullptr, false);
+    const auto count = [&](const char* key) {
+        return rest.is_object() && rest.contains(key) && rest[key].is_number_integer() ? rest[key].get<int>() : -1;
+    };
+    if (count("errors") < 0 || count("warnings") < 0 || (rest.contains("next") && !rest["next"].is_string())) {
+        return Fail(file + ": the checking child's report cannot be read");  // something else wrote to its pipe
+    }
+    Report report(file, count("errors"), count("warnings"));
+    if (rest.contains("next")) {
+        const std::string next = host::FromJsonText(rest["next"].get<std::string>());
+        const std::filesystem::path dir = std::filesystem::path(file).parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file((dir.empty() ? "." : dir) / next, ec)) {
+            report.Warning("the next script \"" + next + "\" (battle with seed 1, result " +
+                           std::to_string(count("result")) + ") is not in the folder");
         }
     }
     std::cout << file << ": " << report.Errors() << (report.Errors() == 1 ? " error, " : " errors, ")
@@ -206,9 +236,14 @@ int LintOne(Source& source) {
 int Lint(const std::vector<std::string>& files) {
     int worst = EXIT_OK;
     for (const std::string& file : files) {
-        std::string failure;
-        const int code = Guarded(file, "while being checked", LintOne, &failure);
-        if (code == EXIT_CRASH) std::cout << file << ": error: " << failure << std::endl;
+        const std::string what = "while being checked";
+        // Two fresh instances: one set up dry, one for the short battle.
+        const GuardedRun run = Guarded(file, 2, what, LintOne);
+        int code = run.code;
+        if (code == EXIT_CRASH && !run.status.completed) std::cout << file << ": error: " << run.Failure(what) << std::endl;
+        if (code == EXIT_OK && !run.status.payload.empty() && !OutputClosed()) {
+            code = Finish(file, run.status.payload);
+        }
         worst = std::max(worst, code);
         if (OutputClosed()) break;  // nobody reads the findings any more
     }

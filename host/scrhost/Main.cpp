@@ -33,6 +33,13 @@ void AddTimeout(CLI::App* cmd, int& seconds) {
         ->check(CLI::Range(0, 86400));
 }
 
+// And may turn the sandbox off.
+void AddSandbox(CLI::App* cmd, bool& off) {
+    cmd->add_flag("--no-sandbox", off,
+                  "Run the plug-in without the sandbox that limits its system calls to a battle's (for a debugger); "
+                  "it then has all your rights");
+}
+
 // How a sweep's summary is shown, for sweep and merge.
 void AddReportOptions(CLI::App* cmd, scrhost::ReportRequest& report) {
     cmd->add_flag("--json", report.json, "The summary as one JSON object (for scrhost merge)");
@@ -66,16 +73,19 @@ int Run(int argc, char** argv) {
     std::string file;
     std::vector<std::string> files;
     int timeout = scrhost::kDefaultBattleTimeout;
+    bool noSandbox = false;
 
     auto* info = app.add_subcommand("info", "Version, title, settings, maps, briefing and the units of a dry setup");
     info->add_option("file", file, "The plug-in: " + kPluginIs)->required();
     AddTimeout(info, timeout);
+    AddSandbox(info, noSandbox);
 
     std::optional<std::string> svg;
     auto* map = app.add_subcommand("map", "The map text as the host reads it, with a legend of the unit markers");
     map->add_option("file", file, "The plug-in: " + kPluginIs)->required();
     map->add_option("--svg", svg, "Also draw the map into this SVG file");
     AddTimeout(map, timeout);
+    AddSandbox(map, noSandbox);
 
     scrhost::PlayRequest play;
     std::string ships;
@@ -95,6 +105,7 @@ int Run(int argc, char** argv) {
     playCmd->add_flag("--trace", play.play.trace,
                       "Also show every call, event, request, creation, message and random draw of the contract");
     AddTimeout(playCmd, timeout);
+    AddSandbox(playCmd, noSandbox);
 
     scrhost::CampaignRequest campaign;
     auto* campaignCmd =
@@ -110,10 +121,12 @@ int Run(int argc, char** argv) {
     campaignCmd->add_option("--max-replays", campaign.maxReplays, "Stop when a mission would be replayed more often")
         ->check(CLI::Range(0, 10000));
     AddTimeout(campaignCmd, timeout);
+    AddSandbox(campaignCmd, noSandbox);
 
     auto* lint = app.add_subcommand("lint", "Checks plug-ins through the interface on a dry setup and a short battle");
     lint->add_option("files", files, "The plug-ins: each " + kPluginIs)->required();
     AddTimeout(lint, timeout);
+    AddSandbox(lint, noSandbox);
 
     scrhost::SweepRequest sweep;
     std::string seeds;
@@ -135,6 +148,7 @@ int Run(int argc, char** argv) {
     sweepCmd->add_flag("!--no-progress", sweep.progress, "No progress bar");
     AddReportOptions(sweepCmd, sweep.report);
     AddTimeout(sweepCmd, timeout);
+    AddSandbox(sweepCmd, noSandbox);
 
     scrhost::ReportRequest mergeReport;
     auto* merge = app.add_subcommand("merge", "Adds up the --json summaries of sweeps over disjoint seeds");
@@ -187,13 +201,16 @@ int Run(int argc, char** argv) {
         return scrhost::Fail(e.what());
     }
 
+    // merge reads summaries only; every other command runs plug-in code.
+    if (*merge) return scrhost::Merge(files, mergeReport);
+    if (const int code = scrhost::SetUpSandbox(!noSandbox); code != scrhost::EXIT_OK) return code;
+
     if (*info) return scrhost::Info(file);
     if (*map) return scrhost::Map(file, svg);
     if (*playCmd) return scrhost::Play(play);
     if (*campaignCmd) return scrhost::Campaign(campaign);
     if (*lint) return scrhost::Lint(files);
     if (*sweepCmd) return scrhost::SweepCommand(sweep);
-    if (*merge) return scrhost::Merge(files, mergeReport);
     return scrhost::EXIT_ERROR;
 }
 

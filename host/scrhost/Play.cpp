@@ -164,7 +164,7 @@ int Play(PlayRequest request) {
         }
     }
     const std::string what = "in the battle with seed " + std::to_string(request.play.seed);
-    const GuardedRun run = RunGuarded(request.file, [&](Source& source, host::ChildWriter&) {
+    const GuardedRun run = RunGuarded(request.file, 1, [&](Source& source, host::ChildWriter&) {
         const std::unique_ptr<host::Plugin> plugin = source.Load();
         host::PlayBattle(*plugin, request.play, [&](const json& f) {
             PrintFact(f, request.json);
@@ -176,10 +176,9 @@ int Play(PlayRequest request) {
         const std::string failure = run.Failure(what);
         std::cerr << "scrhost: " << request.file << ": " << failure << "\n";
         if (request.json) {
-            std::cout << json{{"type", "crash"}, {"seed", request.play.seed}, {"loaded", run.loaded},
-                              {"hung", run.status.Hung()}}
-                             .dump()
-                      << std::endl;
+            json crash{{"type", "crash"}, {"seed", request.play.seed}, {"loaded", run.loaded}, {"hung", run.status.Hung()}};
+            if (run.status.Forbidden()) crash["forbidden_call"] = run.status.forbiddenCall;
+            std::cout << crash.dump() << std::endl;
         } else {
             std::cout << "CRASH: " << failure << std::endl;
         }
@@ -244,7 +243,7 @@ int Campaign(const CampaignRequest& request) {
         std::cout << "=== mission " << n + 1 << ": " << script << " (seed " << options.seed << scripted << ")"
                   << std::endl;
         if (OutputClosed()) return OutputEnd(code);  // nobody sees the campaign any more
-        const GuardedRun run = RunGuarded(current.string(), [&](Source& source, host::ChildWriter& out) {
+        const GuardedRun run = RunGuarded(current.string(), 1, [&](Source& source, host::ChildWriter& out) {
             const std::unique_ptr<host::Plugin> plugin = source.Load();
             const host::BattleOutcome r = host::PlayBattle(*plugin, options);
             const json j{{"title", host::JsonText(r.title)},
@@ -262,8 +261,8 @@ int Campaign(const CampaignRequest& request) {
             row.outcome = std::string(run.loaded ? (status.Hung() ? "HUNG: " : "CRASH: ") : "CRASH while loading: ") +
                           status.Describe();
             rows.push_back(row);
-            stop = script + (run.loaded ? (status.Hung() ? " hung with seed " : " crashed with seed ") + std::to_string(options.seed)
-                                        : std::string(" crashed while loading"));
+            const std::string how = status.Forbidden() ? " tried a forbidden system call" : status.Hung() ? " hung" : " crashed";
+            stop = script + how + (run.loaded ? " with seed " + std::to_string(options.seed) : std::string(" while loading"));
             code = EXIT_CRASH;
             break;
         }

@@ -52,6 +52,7 @@ int SweepCommand(SweepRequest request) {
     host::SweepOptions& o = request.sweep;
     const InterruptsStopTheSweep stopper;
     o.interrupted = [] { return interruptedBy != 0; };
+    o.enterChild = EnterSandbox;
     if (request.progress && ::isatty(STDERR_FILENO) != 0) {
         long shown = -1;
         o.progress = [&shown](long done, long total) {

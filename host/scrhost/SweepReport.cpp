@@ -89,6 +89,7 @@ void PrintSummary(std::ostream& out, const host::SweepSummary& summary) {
     row("length 90th percentile (s)", [](const D& d) { return std::to_string(d.LengthPercentile(0.9)); });
     row("crashes", [](const D& d) { return std::to_string(d.crashes); });
     row("  of them hung", [](const D& d) { return std::to_string(d.hung); });
+    row("  of them forbidden calls", [](const D& d) { return std::to_string(d.forbidden); });
 
     for (const auto& d : ds) {
         if (d.crashes == 0) continue;

@@ -39,25 +39,37 @@ struct InFlight {
     ChildDeadline deadline;
 };
 
-// The child's record, read without waiting once the child has ended (a
-// process it started may still hold the pipe open); false when it is not
-// all there.
-bool ReadRecord(int fd, BattleRecord& r) {
+// What the child wrote, read without waiting once the child has ended (a
+// process it started may still hold the pipe open, and write on): at most
+// what a pipe holds, all that a child that has ended can have written.
+std::string ReadPayload(int fd) {
     ::fcntl(fd, F_SETFL, O_NONBLOCK);  // a fresh pipe's read end, no other flag
-    std::size_t got = 0;
-    while (got < sizeof r) {
-        const ssize_t n = ::read(fd, reinterpret_cast<char*>(&r) + got, sizeof r - got);
+    constexpr std::size_t kPipeHolds = 64 * 1024;
+    std::string payload;
+    char buffer[4096];
+    while (payload.size() < kPipeHolds) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
+        payload.append(buffer, static_cast<std::size_t>(n));
     }
-    return got == sizeof r && r.magic == kMagic;
+    return payload;
 }
 
-// The child's whole life: one battle, one record; its exit code.
-int PlayChild(Plugin& plugin, const PlayOptions& options, int fd) {
+// The battle's record at the start of the payload; false when it is not
+// all there.
+bool TakeRecord(const std::string& payload, BattleRecord& r) {
+    if (payload.size() < sizeof r) return false;
+    std::memcpy(&r, payload.data(), sizeof r);
+    return r.magic == kMagic;
+}
+
+// The child's whole life: the plug-in entered, one battle, one record;
+// its exit code.
+int PlayChild(const PluginLibrary& library, const PlayOptions& options, int fd) {
     int code = 1;
     try {
+        Plugin plugin(library);
         const BattleOutcome out = PlayBattle(plugin, options);
         BattleRecord r{};
         r.magic = kMagic;
@@ -92,21 +104,25 @@ SweepSummary Sweep(const SweepOptions& options) {
     const ChildStatus probe = RunIsolated(
         [&](ChildWriter& out) {
             try {
-                Plugin p(file);
-            } catch (const LoadError& e) {
+                const PluginLibrary library(file);
+                if (options.enterChild) options.enterChild(out.fd());
+                const Plugin p(library);
+            } catch (const std::exception& e) {
                 out.Write(e.what());
                 return 2;
             }
             return 0;
         },
         options.timeoutSeconds);
+    if (probe.Forbidden()) throw LoadCrash(options.path + ": " + probe.Describe() + " (while loading)");
     if (!probe.completed) {
         throw LoadCrash(options.path + ": the plug-in " + (probe.Hung() ? "hung" : "crashed") + " while loading (" +
                         probe.Describe() + ")");
     }
     if (probe.exitCode != 0) throw LoadError(probe.payload);
 
-    Plugin plugin(file);
+    // Loaded here, entered in each child only.
+    const PluginLibrary library(file);
     SweepSummary summary;
     summary.plugin = std::filesystem::path(options.path).filename().string();
     summary.playerTeam = options.play.playerTeam;
@@ -133,7 +149,8 @@ SweepSummary Sweep(const SweepOptions& options) {
             PlayOptions play = options.play;
             play.seed = seed;
             play.difficulty = options.difficulties[dIndex];
-            return PlayChild(plugin, play, fd);
+            if (options.enterChild) options.enterChild(fd);
+            return PlayChild(library, play, fd);
         });
         flying.push_back({child.pid, child.fd, seed, dIndex, ChildDeadline(options.timeoutSeconds)});
         ++launched;
@@ -178,9 +195,10 @@ SweepSummary Sweep(const SweepOptions& options) {
             if (pid < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
             const InFlight child = *it;
             it = flying.erase(it);
-            BattleRecord r{};
-            const bool recorded = ReadRecord(child.fd, r);
+            std::string payload = ReadPayload(child.fd);
             ::close(child.fd);
+            BattleRecord r{};
+            const bool recorded = TakeRecord(payload, r);
             const bool timedOut = child.deadline.Expired() && WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
             // A child the user's interrupt killed with us was not a crash.
             if (interrupted() && WIFSIGNALED(wstatus) && !timedOut) continue;
@@ -193,7 +211,9 @@ SweepSummary Sweep(const SweepOptions& options) {
                 how.timedOut = timedOut;
                 if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
                 if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
-                d.CountCrash(child.seed, how.Hung(), how.Describe());
+                how.payload = std::move(payload);
+                TakeForbiddenCall(how, wstatus);
+                d.CountCrash(child.seed, how.Hung(), how.Forbidden(), how.Describe());
             }
             ++done;
             summary.finished = done;

@@ -1,10 +1,11 @@
 // Many battles of one plug-in, each from a fresh plug-in state, in
 // parallel child processes; only aggregates are kept (SweepSummary.h).
 //
-// The plug-in is loaded once in the calling process and never initialized
-// there; every battle runs in a forked child that inherits it pristine,
-// plays with PlayBattle, writes one fixed-size record to a pipe and
-// _exit()s. A child that dies without its record is counted as a crash.
+// The plug-in's library is loaded once in the calling process, which never
+// calls into it; every battle runs in a forked child that inherits it
+// pristine, enters it (its entry point, then PlayBattle), writes one
+// fixed-size record to a pipe and _exit()s. A child that dies without its
+// record is counted as a crash.
 #pragma once
 
 #include <array>
@@ -31,14 +32,19 @@ struct SweepOptions {
     // Polled between battles: once true, no battle starts, those in flight
     // are stopped and the summary comes back marked as interrupted.
     std::function<bool()> interrupted;
+    // Called in every child that runs plug-in code (the load check's and
+    // each battle's) after the plug-in is loaded and before the first call
+    // into it, with the pipe to this process: scrhost puts the child in
+    // its sandbox there. An exception ends the child.
+    std::function<void(int fd)> enterChild;
 };
 
-// Throws LoadError when the plug-in cannot be loaded, or crashes or hangs
-// while loading (checked in a child first, so this is reported, not
-// fatal), std::invalid_argument for battles < 1, seeds past 2^32 - 1 or
-// a difficulty list that is empty. The plug-in is loaded from a private
-// copy kept until the sweep ends, so a sanitizer in a child can read its
-// symbols.
+// Throws LoadError when the plug-in cannot be loaded, or crashes, hangs or
+// is ended by enterChild's sandbox while loading (checked in a child first,
+// so this is reported, not fatal), std::invalid_argument for battles < 1,
+// seeds past 2^32 - 1 or a difficulty list that is empty. The plug-in is
+// loaded from a private copy kept until the sweep ends, so a sanitizer in a
+// child can read its symbols.
 SweepSummary Sweep(const SweepOptions& options);
 
 }  // namespace host

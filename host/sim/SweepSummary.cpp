@@ -14,7 +14,7 @@ constexpr int kPlayerBeaten = RESULT_PLAYER_DISABLED | RESULT_65536 | RESULT_PLA
 constexpr int kOpponentGone = RESULT_OPPONENT_MASK;
 constexpr const char* kEndNames[BATTLE_ENDS] = {"win", "loss", "left", "not ended"};
 constexpr const char* kEndKeys[BATTLE_ENDS] = {"win", "loss", "left", "not_ended"};
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 2;  // 2: forbidden calls counted
 
 std::string FlagName(int bit) { return ResultFlagNames(static_cast<int>(1u << bit)).front(); }
 
@@ -86,9 +86,10 @@ void DifficultySweep::Count(const BattleTally& b) {
     lengths[b.endTime]++;
 }
 
-void DifficultySweep::CountCrash(std::uint32_t seed, bool hungUp, const std::string& how) {
+void DifficultySweep::CountCrash(std::uint32_t seed, bool hungUp, bool forbiddenCall, const std::string& how) {
     ++crashes;
     if (hungUp) ++hung;
+    if (forbiddenCall) ++forbidden;
     const auto at = std::lower_bound(crashSeeds.begin(), crashSeeds.end(), seed);
     if (at == crashSeeds.begin()) firstCrash = how;
     crashSeeds.insert(at, seed);
@@ -104,6 +105,7 @@ void DifficultySweep::Merge(const DifficultySweep& o) {
     }
     crashes += o.crashes;
     hung += o.hung;
+    forbidden += o.forbidden;
     crashSeeds.insert(crashSeeds.end(), o.crashSeeds.begin(), o.crashSeeds.end());
     std::sort(crashSeeds.begin(), crashSeeds.end());
     if (crashSeeds.size() > MAX_LISTED_CRASH_SEEDS) crashSeeds.resize(MAX_LISTED_CRASH_SEEDS);
@@ -181,6 +183,7 @@ nlohmann::json SweepSummary::ToJson() const {
         }
         j.update({{"crashes", d.crashes},
                   {"hung", d.hung},
+                  {"forbidden", d.forbidden},
                   {"crash_seeds", d.crashSeeds},
                   {"first_crash", JsonText(d.firstCrash)},
                   {"levels", d.levels},
@@ -224,6 +227,7 @@ SweepSummary SweepSummary::FromJson(const nlohmann::json& j) {
         for (std::size_t e = 0; e < BATTLE_ENDS; ++e) d.ends[e] = Field<long>(dj, kEndKeys[e]);
         d.crashes = Field<long>(dj, "crashes");
         d.hung = Field<long>(dj, "hung");
+        d.forbidden = Field<long>(dj, "forbidden");
         d.crashSeeds = Field<std::vector<std::uint32_t>>(dj, "crash_seeds");
         d.firstCrash = FromJsonText(Field<std::string>(dj, "first_crash"));
         d.levels = Field<std::array<long, 6>>(dj, "levels");

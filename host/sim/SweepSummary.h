@@ -61,6 +61,7 @@ struct DifficultySweep {
     std::array<long, BATTLE_ENDS> ends{};    // by BattleEnd
     long crashes = 0;                        // crashed or hung (the battle's time limit)
     long hung = 0;                           // of the crashes, those that hung
+    long forbidden = 0;                      // of the crashes, those the sandbox ended (a forbidden system call)
     std::vector<std::uint32_t> crashSeeds;   // the lowest MAX_LISTED_CRASH_SEEDS, ascending
     std::string firstCrash;                  // how the crash of the lowest seed ended ("killed by signal 11 (SIGSEGV)")
     std::array<long, 6> levels{};            // outcome levels 0..4; [5]: not rated (level 5 or other)
@@ -71,7 +72,7 @@ struct DifficultySweep {
     std::map<int, long> lengths;             // simulated seconds -> battles
 
     void Count(const BattleTally& battle);
-    void CountCrash(std::uint32_t seed, bool hungUp, const std::string& how);
+    void CountCrash(std::uint32_t seed, bool hungUp, bool forbiddenCall, const std::string& how);
     // Adds another's battles of the same difficulty; throws
     // std::invalid_argument when their seed ranges overlap.
     void Merge(const DifficultySweep& other);

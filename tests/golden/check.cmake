@@ -13,7 +13,8 @@
 # Battles are played with --trace, so the transcript shows every call and
 # request of the contract besides the battle's facts. scrhost runs in the
 # plug-in's folder with the bare file name, so the output does not depend
-# on where the build is.
+# on where the build is. Under an emulator, which cannot give scrhost its
+# sandbox, scrhost runs with --no-sandbox.
 
 file(STRINGS "${CASE}" case_lines)
 set(options "")
@@ -42,6 +43,7 @@ else()
 endif()
 if(EMULATOR)
   list(PREPEND command ${EMULATOR})
+  list(APPEND command --no-sandbox)
 endif()
 execute_process(COMMAND ${command} WORKING_DIRECTORY "${scr_dir}"
   OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE rc)
