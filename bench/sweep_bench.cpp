@@ -1,17 +1,29 @@
-// Sweep throughput against its floor. The floor is what any sweep must
-// pay per battle: creating and reaping one fresh process that does
-// nothing. A sweep battle is one such process that also plays a whole
-// simulated battle. The goal: a sweep battle costs no more than three
-// times the floor, and the sweeping process's memory does not grow with
-// the number of battles. The ...Sandboxed sweeps put each battle's child in
-// scrhost's sandbox, as scrhost does: the difference to the same sweep
-// without is the sandbox's cost per battle.
-#include <benchmark/benchmark.h>
-
+// A sweep battle against its floor, on one core.
+//
+// The floor is what a process per battle cannot beat: a minimal C program
+// (fork_floor) that creates, ends and reaps empty children. A sweep battle
+// is what host::Sweep pays for one battle, one child at a time: the child,
+// the plug-in entered, a whole simulated battle of Dorran1 at difficulty 1,
+// its record read and counted. Both run in turns on the same core, several
+// rounds, and each keeps its best round, so that other work on the machine
+// weighs as little as it can. The sandboxed figures put every child in
+// scrhost's sandbox, as scrhost does.
+//
+// Then the sweeping process's memory: its peak after 100 battles and after
+// 100,000 more (--memory 0 leaves this out).
+//
+//   sweep_bench [--rounds R] [--battles N] [--memory M] [--plugin FILE.scr]
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "Sandbox.h"
@@ -19,17 +31,18 @@
 
 namespace {
 
-const std::string kPlugin = std::string(SCR_DIR) + "/Dorran1.scr";
+struct Best {
+    double wall = std::numeric_limits<double>::infinity();  // microseconds per battle (or child)
+    double cpu = std::numeric_limits<double>::infinity();   // of that, the children's CPU time
 
-long MaxRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+    void Keep(double w, double c) {
+        if (w < wall) {
+            wall = w;
+            cpu = c;
+        }
+    }
+};
 
-// CPU time (user and system) of the children reaped so far, in
-// microseconds: steadier than the wall clock on a machine shared with
-// other work.
 double ChildrenCpuUs() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
@@ -37,31 +50,51 @@ double ChildrenCpuUs() {
     return us(usage.ru_utime) + us(usage.ru_stime);
 }
 
-// Reports the children's CPU time per item since `before`.
-void CountChildrenCpu(benchmark::State& state, double before, double items) {
-    state.counters["child_cpu_us"] = (ChildrenCpuUs() - before) / items;
+long MaxRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
-// One fresh process per iteration, doing nothing.
-void BM_ProcessFloor(benchmark::State& state) {
-    const double cpu = ChildrenCpuUs();
-    for (auto _ : state) {
-        const pid_t pid = fork();
-        if (pid == 0) _exit(0);
-        int status = 0;
-        waitpid(pid, &status, 0);
+double NowUs() {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// This process and every child it makes on one core: the first it may use.
+int PinToOneCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return sched_setaffinity(0, sizeof one, &one) == 0 ? cpu : -1;
     }
-    state.SetItemsProcessed(state.iterations());
-    CountChildrenCpu(state, cpu, static_cast<double>(state.iterations()));
+    return -1;
 }
-BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The same process entering the sandbox before it ends: what the sandbox
-// adds to every child.
-void BM_ProcessFloorSandboxed(benchmark::State& state) {
-    const host::Sandbox sandbox;
+// The minimal C program's microseconds per child, and the children's CPU
+// time per child (its own and its children's, as it is our child).
+void Floor(long children, Best& best) {
+    const std::string command = std::string(FORK_FLOOR) + " " + std::to_string(children);
     const double cpu = ChildrenCpuUs();
-    for (auto _ : state) {
+    FILE* out = popen(command.c_str(), "r");
+    double us = 0;
+    if (out == nullptr || std::fscanf(out, "%lf", &us) != 1 || pclose(out) != 0) {
+        std::fprintf(stderr, "sweep_bench: %s failed\n", FORK_FLOOR);
+        std::exit(1);
+    }
+    best.Keep(us, (ChildrenCpuUs() - cpu) / static_cast<double>(children));
+}
+
+// The same empty children made by this process, each entering the sandbox
+// before it ends: what the sandbox adds to every child.
+void FloorSandboxed(const host::Sandbox& sandbox, long children, Best& best) {
+    const double cpu = ChildrenCpuUs();
+    const double start = NowUs();
+    for (long i = 0; i < children; ++i) {
         const pid_t pid = fork();
         if (pid == 0) {
             sandbox.Enter(STDERR_FILENO);
@@ -69,62 +102,95 @@ void BM_ProcessFloorSandboxed(benchmark::State& state) {
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        if (status != 0) state.SkipWithError("the sandbox was refused");
+        if (status != 0) {
+            std::fprintf(stderr, "sweep_bench: the sandbox was refused\n");
+            std::exit(1);
+        }
     }
-    state.SetItemsProcessed(state.iterations());
-    CountChildrenCpu(state, cpu, static_cast<double>(state.iterations()));
+    const double n = static_cast<double>(children);
+    best.Keep((NowUs() - start) / n, (ChildrenCpuUs() - cpu) / n);
 }
-BENCHMARK(BM_ProcessFloorSandboxed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Whole sweeps of Dorran1 at one difficulty, one child at a time (the
-// same one-process-at-a-time terms as the floor); time per battle is
-// the iteration time divided by the battles.
-void SweepOneAtATime(benchmark::State& state, bool sandboxed) {
-    const host::Sandbox sandbox;
+host::SweepOptions Battles(const std::string& plugin, int battles, const host::Sandbox* sandbox) {
     host::SweepOptions options;
-    options.path = kPlugin;
-    options.battles = static_cast<int>(state.range(0));
+    options.path = plugin;
+    options.battles = battles;
     options.difficulties = {1};
     options.jobs = 1;
-    if (sandboxed) options.enterChild = [&](int fd) { sandbox.Enter(fd); };
-    const long before = MaxRssKb();
+    if (sandbox != nullptr) options.enterChild = [sandbox](int fd) { sandbox->Enter(fd); };
+    return options;
+}
+
+// One sweep of `battles` battles, one child at a time.
+void Sweep(const host::SweepOptions& options, Best& best) {
     const double cpu = ChildrenCpuUs();
-    for (auto _ : state) {
-        const host::SweepSummary summary = host::Sweep(options);
-        if (summary.Crashes() != 0) state.SkipWithError("a battle crashed");
+    const double start = NowUs();
+    const host::SweepSummary summary = host::Sweep(options);
+    const double wall = NowUs() - start;
+    if (summary.Crashes() != 0) {
+        std::fprintf(stderr, "sweep_bench: %ld battles crashed\n", summary.Crashes());
+        std::exit(1);
     }
-    CountChildrenCpu(state, cpu, static_cast<double>(state.iterations() * state.range(0)));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["battle_us"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * state.range(0)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["rss_growth_kb"] = static_cast<double>(MaxRssKb() - before);
+    const double n = static_cast<double>(options.battles);
+    best.Keep(wall / n, (ChildrenCpuUs() - cpu) / n);
 }
-
-void BM_SweepDorran1(benchmark::State& state) { SweepOneAtATime(state, false); }
-BENCHMARK(BM_SweepDorran1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-void BM_SweepDorran1Sandboxed(benchmark::State& state) { SweepOneAtATime(state, true); }
-BENCHMARK(BM_SweepDorran1Sandboxed)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-// All cores.
-void SweepAllCores(benchmark::State& state, bool sandboxed) {
-    const host::Sandbox sandbox;
-    host::SweepOptions options;
-    options.path = kPlugin;
-    options.battles = static_cast<int>(state.range(0));
-    options.difficulties = {1};
-    if (sandboxed) options.enterChild = [&](int fd) { sandbox.Enter(fd); };
-    for (auto _ : state) benchmark::DoNotOptimize(host::Sweep(options));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_SweepDorran1Parallel(benchmark::State& state) { SweepAllCores(state, false); }
-BENCHMARK(BM_SweepDorran1Parallel)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-void BM_SweepDorran1ParallelSandboxed(benchmark::State& state) { SweepAllCores(state, true); }
-BENCHMARK(BM_SweepDorran1ParallelSandboxed)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int rounds = 5;
+    int battles = 1000;
+    int memory = 100000;
+    std::string plugin = std::string(SCR_DIR) + "/Dorran1.scr";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--battles") == 0) battles = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--memory") == 0) memory = std::max(0, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--plugin") == 0) plugin = argv[i + 1];
+        else {
+            std::fprintf(stderr, "usage: sweep_bench [--rounds R] [--battles N] [--memory M] [--plugin FILE.scr]\n");
+            return 2;
+        }
+    }
+    const int cpu = PinToOneCore();
+    if (cpu < 0) {
+        std::fprintf(stderr, "sweep_bench: cannot keep to one core\n");
+        return 1;
+    }
+    const host::Sandbox sandbox;
+    const host::SweepOptions plain = Battles(plugin, battles, nullptr);
+    const host::SweepOptions sandboxed = Battles(plugin, battles, &sandbox);
+
+    // One warm-up of each, then the rounds, in turns.
+    Best floor, floorSandboxed, battle, battleSandboxed, ignored;
+    Floor(battles / 10 + 1, ignored);
+    Sweep(Battles(plugin, battles / 10 + 1, &sandbox), ignored);
+    for (int r = 0; r < rounds; ++r) {
+        Floor(battles, floor);
+        Sweep(sandboxed, battleSandboxed);
+        FloorSandboxed(sandbox, battles, floorSandboxed);
+        Sweep(plain, battle);
+    }
+
+    std::printf("On core %d, %d rounds of %d, the best round of each:\n\n", cpu, rounds, battles);
+    std::printf("%-44s %12s %14s %10s\n", "", "wall us", "child CPU us", "x floor");
+    const auto row = [&](const char* what, const Best& b) {
+        std::printf("%-44s %12.1f %14.1f %10.2f\n", what, b.wall, b.cpu, b.wall / floor.wall);
+    };
+    row("floor (fork_floor: fork, _exit, reap)", floor);
+    row("floor, the child entering the sandbox", floorSandboxed);
+    row("sweep battle, no sandbox", battle);
+    row("sweep battle, in the sandbox (as scrhost)", battleSandboxed);
+    std::printf("\nsweep battles per second on this core: %.0f (in the sandbox), %.0f (without)\n",
+                1e6 / battleSandboxed.wall, 1e6 / battle.wall);
+
+    if (memory > 0) {
+        Sweep(Battles(plugin, 100, &sandbox), ignored);
+        const long after100 = MaxRssKb();
+        Sweep(Battles(plugin, memory, &sandbox), ignored);
+        const long afterMany = MaxRssKb();
+        std::printf("\npeak memory of the sweeping process: %ld KB after 100 battles, %ld KB after %d more (%+ld KB)\n",
+                    after100, afterMany, memory, afterMany - after100);
+    }
+    return 0;
+}

@@ -1,6 +1,9 @@
 #include "Sandbox.h"
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <seccomp.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "Isolation.h"
 
@@ -262,6 +266,80 @@ void ForEachRule(Add add) {
 
 }  // namespace
 
+namespace {
+
+// Stand-ins for a child's own values in the filter built once: no system
+// call number, flag or signal of the rules is either, and no descriptor or
+// process id is as high.
+constexpr std::uint32_t kReportFdMark = 0x5a5a0001;
+constexpr std::uint32_t kPidMark = 0x5a5a0002;
+
+// A filter with the rules every child shares.
+scmp_filter_ctx NewFilter() {
+    // Any call without a rule, and any call of another architecture's
+    // (32-bit calls from a 64-bit process, say), raises SIGSYS.
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_TRAP);
+    if (filter == nullptr) throw SandboxError("cannot build the system-call filter");
+    try {
+        Check(seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_TRAP), "cannot build the system-call filter");
+        // The kernel's own reason when it refuses the filter.
+        Check(seccomp_attr_set(filter, SCMP_FLTATR_API_SYSRAWRC, 1), "cannot build the system-call filter");
+        ForEachRule([&](const Rule& rule) { AddRule(filter, rule, nullptr); });
+    } catch (...) {
+        seccomp_release(filter);
+        throw;
+    }
+    return filter;
+}
+
+// The whole filter as the kernel's BPF program, with the stand-ins for a
+// child's values, and where they stand in it; empty when either is not
+// found (a child then builds its filter with libseccomp).
+std::vector<sock_filter> CompiledFilter(std::vector<std::size_t>& fdAt, std::vector<std::size_t>& pidAt) {
+    scmp_filter_ctx filter = NewFilter();
+    std::vector<sock_filter> program;
+    int ends[2] = {-1, -1};
+    try {
+        const ChildValues marks{static_cast<int>(kReportFdMark), static_cast<pid_t>(kPidMark)};
+        ForEachRule([&](const Rule& rule) { AddRule(filter, rule, &marks); });
+        // libseccomp writes the program to a descriptor: a pipe, read back
+        // whole once written (a filter is far smaller than a pipe holds).
+        if (::pipe(ends) != 0) throw SandboxError(std::string("cannot build the system-call filter: ") + std::strerror(errno));
+        Check(seccomp_export_bpf(filter, ends[1]), "cannot build the system-call filter");
+        ::close(ends[1]);
+        ends[1] = -1;
+        std::string bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw SandboxError(std::string("cannot build the system-call filter: ") + std::strerror(errno));
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (bytes.size() % sizeof(sock_filter) == 0) {
+            program.resize(bytes.size() / sizeof(sock_filter));
+            std::memcpy(program.data(), bytes.data(), bytes.size());
+        }
+    } catch (...) {
+        for (const int fd : ends) {
+            if (fd >= 0) ::close(fd);
+        }
+        seccomp_release(filter);
+        throw;
+    }
+    ::close(ends[0]);
+    seccomp_release(filter);
+    // Only comparisons of an argument with a constant hold the values.
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        if (BPF_CLASS(program[i].code) != BPF_JMP || BPF_SRC(program[i].code) != BPF_K) continue;
+        if (program[i].k == kReportFdMark) fdAt.push_back(i);
+        if (program[i].k == kPidMark) pidAt.push_back(i);
+    }
+    if (fdAt.empty() || pidAt.empty()) program.clear();
+    return program;
+}
+
+}  // namespace
+
 Sandbox::Sandbox() {
     // libseccomp asks the kernel what it supports once and keeps the
     // answers: asked here, every child inherits them instead of asking
@@ -274,20 +352,11 @@ Sandbox::Sandbox() {
         std::free(name);
     }
     sanitized = __sanitizer_sandbox_on_notify != nullptr;
-
-    // Any call without a rule, and any call of another architecture's
-    // (32-bit calls from a 64-bit process, say), raises SIGSYS.
-    filter_ = seccomp_init(SCMP_ACT_TRAP);
-    if (filter_ == nullptr) throw SandboxError("cannot build the system-call filter");
-    try {
-        Check(seccomp_attr_set(filter_, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_TRAP), "cannot build the system-call filter");
-        // The kernel's own reason when it refuses the filter.
-        Check(seccomp_attr_set(filter_, SCMP_FLTATR_API_SYSRAWRC, 1), "cannot build the system-call filter");
-        ForEachRule([&](const Rule& rule) { AddRule(filter_, rule, nullptr); });
-    } catch (...) {
-        seccomp_release(filter_);
-        throw;
-    }
+    // The filter is compiled here once; a child puts its own values into
+    // its copy and hands it to the kernel. Compiling it in every child cost
+    // more than creating the child.
+    program_ = CompiledFilter(reportFdAt_, pidAt_);
+    filter_ = NewFilter();
 }
 
 Sandbox::~Sandbox() { seccomp_release(filter_); }
@@ -330,9 +399,22 @@ void Sandbox::Enter(int reportFd) const {
         throw SandboxError(std::string("cannot handle SIGSYS: ") + std::strerror(errno));
     }
 
-    // The child's own rules go into its copy of the filter the parent
+    const pid_t pid = ::getpid();
+    if (!program_.empty()) {
+        // The compiled filter with the child's values, as libseccomp would
+        // load it: no new privileges first, which a filter requires.
+        std::vector<sock_filter> program = program_;
+        for (const std::size_t i : reportFdAt_) program[i].k = static_cast<std::uint32_t>(reportFd);
+        for (const std::size_t i : pidAt_) program[i].k = static_cast<std::uint32_t>(pid);
+        const sock_fprog load{static_cast<unsigned short>(program.size()), program.data()};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &load) != 0) {
+            throw SandboxError(std::string("the kernel refused the system-call filter (seccomp): ") + std::strerror(errno));
+        }
+        return;
+    }
+    // Else the child's own rules go into its copy of the filter the parent
     // built.
-    const ChildValues child{reportFd, ::getpid()};
+    const ChildValues child{reportFd, pid};
     ForEachRule([&](const Rule& rule) { AddRule(filter_, rule, &child); });
     Check(seccomp_load(filter_), "the kernel refused the system-call filter (seccomp)");
 }

@@ -21,6 +21,9 @@
 // (Sandbox.cpp says which calls, and why).
 #pragma once
 
+#include <linux/filter.h>
+
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,8 +59,13 @@ public:
     void Enter(int reportFd) const;
 
 private:
-    void* filter_;                    // libseccomp's filter (scmp_filter_ctx)
     std::vector<std::string> names_;  // by system call number
+    // The whole filter compiled to the kernel's BPF program, with
+    // stand-ins for a child's report descriptor and process id at these
+    // instructions; empty when this libseccomp's program did not show them.
+    std::vector<sock_filter> program_;
+    std::vector<std::size_t> reportFdAt_, pidAt_;
+    void* filter_;                    // libseccomp's filter of the shared rules (scmp_filter_ctx), for when program_ is empty
 };
 
 }  // namespace host

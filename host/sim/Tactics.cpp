@@ -244,9 +244,14 @@ bool Simulation::Retreats() {
     if (retreatBelow_ > 0.0f && !left_[static_cast<std::size_t>(std::clamp(player, 0, kTeams - 1))]) {
         SimUnit* ship = Commanded();
         float theirs = 0;
+        // A team without units adds nothing (and draws nothing): only the
+        // teams that have units are summed.
+        const TeamsPresent present = Present();
         for (int t = 0; t < kTeams; ++t) {
             const bool hostile = relation_[static_cast<std::size_t>(std::clamp(player, 0, kTeams - 1))][static_cast<std::size_t>(t)] == 6;
-            if (t != player && hostile && !left_[static_cast<std::size_t>(t)]) theirs += Strength(t);
+            if (t != player && hostile && !left_[static_cast<std::size_t>(t)] && present.units[static_cast<std::size_t>(t)]) {
+                theirs += Strength(t);
+            }
         }
         if (ship != nullptr && ship->damage >= kRetreatDamage && mine < retreatBelow_ * theirs && Chance(kRetreatChance)) {
             const auto wayOut = [&]() -> std::pair<SimUnit*, int> {
@@ -262,22 +267,36 @@ bool Simulation::Retreats() {
             return TeamLeaves(player, "retreat");
         }
     }
+    // The teams' active units, looked at once for every team; again after
+    // a team has left, since the plug-in may have changed any of them.
+    TeamsPresent present = Present();
     for (int t = 0; t < kTeams; ++t) {
-        if (t == player || left_[static_cast<std::size_t>(t)]) continue;
-        bool any = false, onlyHurtShips = true;
-        for (const SimUnit& u : units_) {
-            if (u.team != t || !Active(u)) continue;
-            any = true;
-            onlyHurtShips = onlyHurtShips && u.stats.speed > 0.0f && u.damage >= kEnemyRetreatDamage;
-        }
-        if (!any || !onlyHurtShips) continue;
-        bool hostile = false;
-        for (const SimUnit& u : units_) hostile = hostile || (PlayerSide(u) && Hostile(t, u));
+        const auto team = static_cast<std::size_t>(t);
+        if (t == player || left_[team]) continue;
+        if (!present.active[team] || !present.onlyHurtShips[team]) continue;
+        // Hostile to the team of the player's units, when it has any.
+        const bool hostile = present.player && relation_[team][static_cast<std::size_t>(std::clamp(player, 0, kTeams - 1))] == 6;
         if (!hostile || Strength(t) >= kEnemyRetreatBelow * mine || !Chance(kEnemyRetreatChance)) continue;
-        retreated_[static_cast<std::size_t>(t)] = true;
+        retreated_[team] = true;
         if (TeamLeaves(t, "retreat")) return true;
+        present = Present();
     }
     return ended_;
+}
+
+Simulation::TeamsPresent Simulation::Present() const {
+    TeamsPresent p;
+    p.onlyHurtShips.fill(true);
+    for (const SimUnit& u : units_) {
+        if (PlayerSide(u)) p.player = true;
+        if (u.team < 0 || u.team >= kTeams) continue;
+        const auto team = static_cast<std::size_t>(u.team);
+        p.units[team] = true;
+        if (!Active(u)) continue;
+        p.active[team] = true;
+        p.onlyHurtShips[team] = p.onlyHurtShips[team] && u.stats.speed > 0.0f && u.damage >= kEnemyRetreatDamage;
+    }
+    return p;
 }
 
 // The nearest planet not destroyed, or 0 when there is none.
@@ -309,10 +328,13 @@ SimUnit* Simulation::TargetOf(SimUnit& u) {
     if (u.chosenTarget != 0 && now_ < u.retargetAt) {
         if (SimUnit* t = Find(u.chosenTarget); fair(t)) return t;
     }
-    const bool shipsLeft = std::any_of(units_.begin(), units_.end(), [&](const SimUnit& t) {
+    // Whether an enemy ship that can fire is left: asked by the player's
+    // units only.
+    const bool shipsLeft = PlayerSide(u) && std::any_of(units_.begin(), units_.end(), [&](const SimUnit& t) {
         return fair(&t) && t.stats.speed > 0.0f && t.stats.power > 0.0f;
     });
-    std::vector<std::pair<SimUnit*, double>> weighted;
+    auto& weighted = weighted_;
+    weighted.clear();
     double total = 0;
     for (SimUnit& t : units_) {
         if (!fair(&t)) continue;
@@ -379,6 +401,9 @@ bool Simulation::Fire() {
             for (SimUnit& other : units_) {
                 if (&other == &u || !Active(other) || !Hostile(u.team, other)) continue;
                 if (other.stats.kind == UnitKind::Planet) continue;
+                // Farther than the range along either axis is out of it (the
+                // distance is never less than either): no need to work it out.
+                if (std::abs(u.x - other.x) > kWeaponRange || std::abs(u.y - other.y) > kWeaponRange) continue;
                 const float od = Distance(u, other);
                 if (od <= kWeaponRange && (t == nullptr || od < range)) {
                     t = &other;

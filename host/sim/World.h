@@ -144,6 +144,14 @@ private:
     int HostilesNear(const SimUnit& u, float range) const;
     float Skill(SimUnit& u);
     float Strength(int team);  // what the team's active units can still fire
+    // Each team's units, looked at in one pass: whether it has any, any
+    // active, and whether its active ones are all ships hurt enough to
+    // retreat; and whether the player's team has any unit.
+    struct TeamsPresent {
+        std::array<bool, kTeams> units{}, active{}, onlyHurtShips{};
+        bool player = false;
+    };
+    TeamsPresent Present() const;
     bool Wants(const SimUnit& u, const SimUnit& target) const;  // the player boards target rather than fire on it
     int Draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(fight_); }
     double Uniform() { return std::generate_canonical<double, 32>(fight_); }
@@ -187,6 +195,7 @@ private:
     long timerSerial_ = 0;
     std::vector<std::pair<HostHandle, bool>> queuedDestroys_;  // set by attributes during a call
     int nextMenu_ = 0, nextScan_ = 0, nextProbe_ = 0, nextOrbit_ = 0;
+    std::vector<std::pair<SimUnit*, double>> weighted_;  // TargetOf's candidates, kept to save allocations
 };
 
 }  // namespace host::world
