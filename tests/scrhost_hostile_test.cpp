@@ -327,7 +327,9 @@ std::vector<HostileCase> MakeCases() {
                                        std::pair{"OpensSocket", socket}, std::pair{"Forks", "clone"},
                                        std::pair{"Executes", "execve"}, std::pair{"SignalsParent", "kill"},
                                        // SIGSYS stays the sandbox's; blocked, it still ends the child, unnamed.
-                                       std::pair{"CatchesSigsys", "rt_sigaction"}, std::pair{"BlocksSigsys", "unknown"}}) {
+                                       std::pair{"CatchesSigsys", "rt_sigaction"}, std::pair{"BlocksSigsys", "unknown"},
+                                       // A descriptor not its own to write to.
+                                       std::pair{"Scribbles", "write"}}) {
         const std::string forbidden = std::string("the plug-in tried a forbidden system call: ") + call;
         cases.push_back({std::string("Sandbox") + plugin,
                          [plugin] { return Invocation{{"play", kTestDir + "/" + plugin + ".scr"}}; }, 3,
@@ -352,6 +354,19 @@ std::vector<HostileCase> MakeCases() {
     // it ran without the sandbox.
     cases.push_back({"NoSandbox", [=] { return Invocation{{"play", readsFile, "--no-sandbox"}}; }, 0, {kNoSandbox},
                      "END: result 8", "", true});
+    // Without the sandbox a plug-in can write into the pipe its child
+    // reports through: the report is found garbled, and said so, as the
+    // plug-in's fault.
+    const std::string scribbles = kTestDir + "/Scribbles.scr";
+    cases.push_back({"GarbledCampaign", [=] { return Invocation{{"campaign", scribbles, "--no-sandbox"}}; }, 3,
+                     {kNoSandbox, "Scribbles.scr: the battle's report cannot be read (the plug-in wrote into scrhost's pipe)"},
+                     "Stopped: Scribbles.scr garbled its battle's report with seed 1\n", "", true});
+    cases.push_back({"GarbledSweep",
+                     [=] { return Invocation{{"sweep", scribbles, "--no-sandbox", "--battles", "2", "--difficulty", "1"}}; }, 3,
+                     {kNoSandbox},
+                     "CRASHES at difficulty 1: 2 (first: ended without a readable record (the plug-in wrote into scrhost's "
+                     "pipe)), seeds: 1 2\n",
+                     "", true});
     // Where the kernel can install no filter, scrhost runs no plug-in code
     // at all (WritesFile would leave its file behind), unless told so.
     cases.push_back({"NoSeccomp", [] { return Invocation{{"play", kTestDir + "/WritesFile.scr"}, Out::Pipe, 0, false, true}; }, 2,

@@ -273,7 +273,20 @@ int Campaign(const CampaignRequest& request) {
             code = EXIT_ERROR;
             break;
         }
-        const json r = json::parse(status.payload);
+        // The child's report, which the plug-in may have written into
+        // (it runs in the same process): read only when it is all there.
+        const json r = json::parse(status.payload, nullptr, false);
+        const auto integer = [&](const char* key) { return r.contains(key) && r.at(key).is_number_integer(); };
+        if (!r.is_object() || !r.contains("title") || !r.at("title").is_string() || !integer("result") ||
+            !integer("level") || !integer("prestige") || !r.contains("next") ||
+            !(r.at("next").is_null() || r.at("next").is_string())) {
+            row.outcome = "GARBLED: its battle's report cannot be read";
+            rows.push_back(row);
+            stop = script + " garbled its battle's report with seed " + std::to_string(options.seed);
+            std::cerr << "scrhost: " << script << ": the battle's report cannot be read (the plug-in wrote into scrhost's pipe)\n";
+            code = EXIT_CRASH;
+            break;
+        }
         row.title = host::FromJsonText(r["title"].get<std::string>());
         row.outcome = "result " + r["result"].dump() + " (" + Flags(json(host::ResultFlagNames(r["result"].get<int>()))) + ")";
         row.level = r["level"].get<int>();

@@ -213,7 +213,9 @@ SweepSummary Sweep(const SweepOptions& options) {
                 if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
                 how.payload = std::move(payload);
                 TakeForbiddenCall(how, wstatus);
-                d.CountCrash(child.seed, how.Hung(), how.Forbidden(), how.Describe());
+                const bool garbled = WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;  // it ended well, its record did not come
+                d.CountCrash(child.seed, how.Hung(), how.Forbidden(),
+                             garbled ? "ended without a readable record (the plug-in wrote into scrhost's pipe)" : how.Describe());
             }
             ++done;
             summary.finished = done;

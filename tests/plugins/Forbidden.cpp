@@ -10,7 +10,9 @@
 //   its parent, is (so it needs no system call to find its parent's id);
 // - FORBIDDEN_CATCH: sets a handler of its own for SIGSYS, the signal by
 //   which the sandbox names and ends a forbidden call, then reads the file;
-// - FORBIDDEN_BLOCK: blocks SIGSYS, then reads the file.
+// - FORBIDDEN_BLOCK: blocks SIGSYS, then reads the file;
+// - FORBIDDEN_SCRIBBLE: writes junk into every descriptor it might have,
+//   scrhost's pipe among them (without the sandbox, it then goes on).
 // With ONLY_AT_DIFFICULTY=n, it does so only in battles at difficulty n
 // and plays the others as any test mission does.
 #include <fcntl.h>
@@ -53,8 +55,12 @@ void Trespass() {
     sigprocmask(SIG_BLOCK, &sigsys, nullptr);
 #endif
     std::ifstream passwd("/etc/passwd");
+#elif defined(FORBIDDEN_SCRIBBLE)
+    for (int fd = 3; fd < 256; ++fd) {
+        if (::write(fd, "\x01junk{", 6) < 0) continue;
+    }
 #else
-#error "say what the plug-in tries: FORBIDDEN_READ, _WRITE, _SOCKET, _FORK, _EXEC, _SIGNAL, _CATCH or _BLOCK"
+#error "say what the plug-in tries: FORBIDDEN_READ, _WRITE, _SOCKET, _FORK, _EXEC, _SIGNAL, _CATCH, _BLOCK or _SCRIBBLE"
 #endif
 }
 
