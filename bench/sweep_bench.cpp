@@ -89,15 +89,16 @@ void Floor(long children, Best& best) {
     best.Keep(us, (ChildrenCpuUs() - cpu) / static_cast<double>(children));
 }
 
-// The same empty children made by this process, each entering the sandbox
-// before it ends: what the sandbox adds to every child.
-void FloorSandboxed(const host::Sandbox& sandbox, long children, Best& best) {
+// The same empty children made by this process, the sweeping one, which
+// is larger than the minimal program; with a sandbox, each child enters
+// it before it ends: what the sandbox adds to every child.
+void FloorHere(const host::Sandbox* sandbox, long children, Best& best) {
     const double cpu = ChildrenCpuUs();
     const double start = NowUs();
     for (long i = 0; i < children; ++i) {
         const pid_t pid = fork();
         if (pid == 0) {
-            sandbox.Enter(STDERR_FILENO);
+            if (sandbox != nullptr) sandbox->Enter(STDERR_FILENO);
             _exit(0);
         }
         int status = 0;
@@ -162,14 +163,15 @@ int main(int argc, char** argv) {
     const host::SweepOptions sandboxed = Battles(plugin, battles, &sandbox);
 
     // One warm-up of each, then the rounds, in turns.
-    Best floor, floorSandboxed, battle, battleSandboxed, ignored;
+    Best floor, floorHere, floorSandboxed, battle, battleSandboxed, ignored;
     Floor(battles / 10 + 1, ignored);
     Sweep(Battles(plugin, battles / 10 + 1, &sandbox), ignored);
     for (int r = 0; r < rounds; ++r) {
         Floor(battles, floor);
         Sweep(sandboxed, battleSandboxed);
-        FloorSandboxed(sandbox, battles, floorSandboxed);
+        FloorHere(&sandbox, battles, floorSandboxed);
         Sweep(plain, battle);
+        FloorHere(nullptr, battles, floorHere);
     }
 
     std::printf("On core %d, %d rounds of %d, the best round of each:\n\n", cpu, rounds, battles);
@@ -178,7 +180,8 @@ int main(int argc, char** argv) {
         std::printf("%-44s %12.1f %14.1f %10.2f\n", what, b.wall, b.cpu, b.wall / floor.wall);
     };
     row("floor (fork_floor: fork, _exit, reap)", floor);
-    row("floor, the child entering the sandbox", floorSandboxed);
+    row("empty child of the sweeping process", floorHere);
+    row("  the child entering the sandbox", floorSandboxed);
     row("sweep battle, no sandbox", battle);
     row("sweep battle, in the sandbox (as scrhost)", battleSandboxed);
     std::printf("\nsweep battles per second on this core: %.0f (in the sandbox), %.0f (without)\n",

@@ -326,7 +326,7 @@ SimUnit* Simulation::TargetOf(SimUnit& u) {
         if (SimUnit* t = Find(u.orderTarget); fair(t)) return t;
     }
     if (u.chosenTarget != 0 && now_ < u.retargetAt) {
-        if (SimUnit* t = Find(u.chosenTarget); fair(t)) return t;
+        if (SimUnit* t = u.chosenUnit; fair(t)) return t;
     }
     // Whether an enemy ship that can fire is left: asked by the player's
     // units only.
@@ -369,6 +369,7 @@ SimUnit* Simulation::TargetOf(SimUnit& u) {
         }
     }
     u.chosenTarget = chosen != nullptr ? chosen->handle : 0;
+    u.chosenUnit = chosen;
     u.retargetAt = now_ + kRetargetEvery;
     return chosen;
 }

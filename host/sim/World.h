@@ -41,6 +41,7 @@ struct SimUnit {
     bool destroyed = false, disabled = false, captured = false, withdrawn = false;
     HostHandle orderTarget = 0;
     HostHandle chosenTarget = 0;         // the nearest enemy, refreshed every few seconds
+    SimUnit* chosenUnit = nullptr;       // ... that unit (units stay where they are, and handles are never reused)
     int retargetAt = 0;
     bool moving = false;
     float destX = 0, destY = 0;
