@@ -4,6 +4,7 @@
 // orbits. Every draw comes from the fight's own generator, seeded from the
 // battle's seed (see docs/battle-model.md for the rules and numbers).
 #include <cctype>
+#include <unordered_map>
 
 #include "World.h"
 
@@ -59,7 +60,7 @@ std::string Lower(const std::string& text) {
     return s;
 }
 
-MenuUse Classify(const std::string& text) {
+MenuUse ClassifyText(const std::string& text) {
     const std::string s = Lower(text);
     const auto has = [&](std::initializer_list<const char*> words) {
         return std::any_of(words.begin(), words.end(), [&](const char* w) { return s.find(w) != std::string::npos; });
@@ -71,6 +72,15 @@ MenuUse Classify(const std::string& text) {
         return MenuUse::Device;
     }
     return MenuUse::Talk;
+}
+
+// The same, remembered: a battle asks about the same few entries every
+// second.
+MenuUse Classify(const std::string& text) {
+    thread_local std::unordered_map<std::string, MenuUse> known;
+    const auto it = known.find(text);
+    if (it != known.end()) return it->second;
+    return known.emplace(text, ClassifyText(text)).first->second;
 }
 
 // Form and crew draws: a factor around 1, spread +-spread.
