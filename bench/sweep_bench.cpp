@@ -6,8 +6,9 @@
 // the plug-in entered, a whole simulated battle of Dorran1 at difficulty 1,
 // its record read and counted. Both run in turns on the same core, several
 // rounds, and each keeps its best round, so that other work on the machine
-// weighs as little as it can. The sandboxed figures put every child in
-// scrhost's sandbox, as scrhost does.
+// weighs as little as it can. Battles are timed as scrhost sweeps (forked
+// by battle servers in the sandbox), each in a sandboxed child of the
+// sweep's own, and without the sandbox.
 //
 // Then the sweeping process's memory: its peak after 100 battles and after
 // 100,000 more (--memory 0 leaves this out).
@@ -112,13 +113,19 @@ void FloorHere(const host::Sandbox* sandbox, long children, Best& best) {
     best.Keep((NowUs() - start) / n, (ChildrenCpuUs() - cpu) / n);
 }
 
-host::SweepOptions Battles(const std::string& plugin, int battles, const host::Sandbox* sandbox) {
+// How the battles' children are made: as scrhost makes them (battle
+// servers in the sandbox), each a child of the sweeping process entering
+// the sandbox itself, or without the sandbox.
+enum class Mode { Servers, SandboxedChildren, Plain };
+
+host::SweepOptions Battles(const std::string& plugin, int battles, const host::Sandbox& sandbox, Mode mode) {
     host::SweepOptions options;
     options.path = plugin;
     options.battles = battles;
     options.difficulties = {1};
     options.jobs = 1;
-    if (sandbox != nullptr) options.enterChild = [sandbox](int fd) { sandbox->Enter(fd); };
+    if (mode != Mode::Plain) options.enterChild = [&sandbox](int fd) { sandbox.Enter(fd); };
+    if (mode == Mode::Servers) options.enterServer = [&sandbox](int fd) { return sandbox.EnterServer(fd); };
     return options;
 }
 
@@ -159,38 +166,40 @@ int main(int argc, char** argv) {
         return 1;
     }
     const host::Sandbox sandbox;
-    const host::SweepOptions plain = Battles(plugin, battles, nullptr);
-    const host::SweepOptions sandboxed = Battles(plugin, battles, &sandbox);
+    const host::SweepOptions servers = Battles(plugin, battles, sandbox, Mode::Servers);
+    const host::SweepOptions children = Battles(plugin, battles, sandbox, Mode::SandboxedChildren);
+    const host::SweepOptions plain = Battles(plugin, battles, sandbox, Mode::Plain);
 
     // One warm-up of each, then the rounds, in turns.
-    Best floor, floorHere, floorSandboxed, battle, battleSandboxed, ignored;
+    Best floor, floorHere, floorSandboxed, battle, battleChildren, battleServers, ignored;
     Floor(battles / 10 + 1, ignored);
-    Sweep(Battles(plugin, battles / 10 + 1, &sandbox), ignored);
+    Sweep(Battles(plugin, battles / 10 + 1, sandbox, Mode::Servers), ignored);
     for (int r = 0; r < rounds; ++r) {
         Floor(battles, floor);
-        Sweep(sandboxed, battleSandboxed);
+        Sweep(servers, battleServers);
         FloorHere(&sandbox, battles, floorSandboxed);
         Sweep(plain, battle);
         FloorHere(nullptr, battles, floorHere);
+        Sweep(children, battleChildren);
     }
 
     std::printf("On core %d, %d rounds of %d, the best round of each:\n\n", cpu, rounds, battles);
-    std::printf("%-44s %12s %14s %10s\n", "", "wall us", "child CPU us", "x floor");
+    std::printf("%-52s %10s %14s %9s\n", "", "wall us", "child CPU us", "x floor");
     const auto row = [&](const char* what, const Best& b) {
-        std::printf("%-44s %12.1f %14.1f %10.2f\n", what, b.wall, b.cpu, b.wall / floor.wall);
+        std::printf("%-52s %10.1f %14.1f %9.2f\n", what, b.wall, b.cpu, b.wall / floor.wall);
     };
     row("floor (fork_floor: fork, _exit, reap)", floor);
     row("empty child of the sweeping process", floorHere);
-    row("  the child entering the sandbox", floorSandboxed);
+    row("  the same, entering the sandbox", floorSandboxed);
     row("sweep battle, no sandbox", battle);
-    row("sweep battle, in the sandbox (as scrhost)", battleSandboxed);
-    std::printf("\nsweep battles per second on this core: %.0f (in the sandbox), %.0f (without)\n",
-                1e6 / battleSandboxed.wall, 1e6 / battle.wall);
+    row("sweep battle, a sandboxed child of the sweep's", battleChildren);
+    row("sweep battle, from a sandboxed server (as scrhost)", battleServers);
+    std::printf("\nsweep battles per second on this core, as scrhost sweeps: %.0f\n", 1e6 / battleServers.wall);
 
     if (memory > 0) {
-        Sweep(Battles(plugin, 100, &sandbox), ignored);
+        Sweep(Battles(plugin, 100, sandbox, Mode::Servers), ignored);
         const long after100 = MaxRssKb();
-        Sweep(Battles(plugin, memory, &sandbox), ignored);
+        Sweep(Battles(plugin, memory, sandbox, Mode::Servers), ignored);
         const long afterMany = MaxRssKb();
         std::printf("\npeak memory of the sweeping process: %ld KB after 100 battles, %ld KB after %d more (%+ld KB)\n",
                     after100, afterMany, memory, afterMany - after100);

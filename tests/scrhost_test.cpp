@@ -656,6 +656,28 @@ TEST(ScrhostSweep, FreshPluginPerBattleAndCrashSeedsListed) {
     }
 }
 
+// A sweep's battles are forked by sandboxed battle servers: a battle may
+// still end itself with a signal (std::abort), as in a battle of its own,
+// and one that forks is ended at the call, which is named, as the sandbox
+// names any other.
+TEST(ScrhostSweep, BattlesSignalThemselvesButNeverFork) {
+    if (kEmulated) GTEST_SKIP() << "scrhost cannot have its sandbox under an emulator";
+    // A sanitizer's runtime may catch the signal and end the child itself.
+    const std::string aborted = SCR_SANITIZED ? "" : "killed by signal 6 (SIGABRT)";
+    const Outcome alone = Scrhost({"play", kTestDir + "/Aborts.scr"});
+    EXPECT_EQ(alone.code, 3) << alone.err;
+    EXPECT_TRUE(Has(alone.out, "CRASH: the plug-in crashed in the battle with seed 1 (" + aborted)) << alone.out;
+    const Outcome aborts = Scrhost({"sweep", kTestDir + "/Aborts.scr", "--battles", "3", "--difficulty", "1", "--jobs", "2"});
+    EXPECT_EQ(aborts.code, 3) << aborts.err;
+    EXPECT_TRUE(Has(aborts.out, "CRASHES at difficulty 1: 3 (first: " + aborted)) << aborts.out;
+    EXPECT_TRUE(Has(aborts.out, "seeds: 1 2 3\n"));
+    const Outcome forks = Scrhost({"sweep", kTestDir + "/Forks.scr", "--battles", "3", "--difficulty", "1", "--jobs", "2"});
+    EXPECT_EQ(forks.code, 3) << forks.err;
+    EXPECT_TRUE(Has(forks.out, "CRASHES at difficulty 1: 3 (first: the plug-in tried a forbidden system call: clone), "
+                               "seeds: 1 2 3\n"))
+        << forks.out;
+}
+
 // A plug-in that tries a forbidden call only at difficulty 2: those battles
 // are ended and counted, the call named, and every other battle is played
 // and counted as ever.

@@ -1,18 +1,25 @@
 #include "Sweep.h"
 
 #include <fcntl.h>
+#include <linux/seccomp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "Isolation.h"
+#include "Server.h"
 
 namespace host {
 
@@ -30,14 +37,6 @@ struct BattleRecord {
     std::int32_t playerLeft;
 };
 constexpr std::int32_t kMagic = 0x53575052;
-
-struct InFlight {
-    pid_t pid;
-    int fd;
-    std::uint32_t seed;
-    std::size_t difficulty;  // index into the summary
-    ChildDeadline deadline;
-};
 
 // What the child wrote, read without waiting once the child has ended (a
 // process it started may still hold the pipe open, and write on): at most
@@ -91,6 +90,414 @@ BattleTally Tally(const BattleRecord& r) {
     return {r.result, r.level, r.endTime, r.prestige, r.disengaged != 0, r.timeLimit != 0, r.playerLeft != 0};
 }
 
+// The battles of a sweep, numbered from 0 in the order they are handed
+// out (all seeds of the first difficulty, then the next), and the summary
+// they are counted into.
+class Book {
+public:
+    Book(const SweepOptions& options, SweepSummary& summary) : options_(options), summary_(summary) {
+        total_ = static_cast<long>(options.battles) * static_cast<long>(options.difficulties.size());
+        summary.total = total_;
+    }
+
+    long total() const { return total_; }
+    int Timeout() const { return options_.timeoutSeconds; }
+    bool AllHandedOut() const { return launched_ >= total_; }
+    bool AllDone() const { return done_ >= total_; }
+    bool Interrupted() const { return options_.interrupted && options_.interrupted(); }
+    // The next battle's number.
+    long HandOut() { return launched_++; }
+
+    std::uint32_t Seed(long battle) const {
+        return options_.firstSeed + static_cast<std::uint32_t>(battle % options_.battles);
+    }
+    std::size_t Difficulty(long battle) const { return static_cast<std::size_t>(battle / options_.battles); }
+    PlayOptions Play(long battle) const {
+        PlayOptions play = options_.play;
+        play.seed = Seed(battle);
+        play.difficulty = options_.difficulties[Difficulty(battle)];
+        return play;
+    }
+
+    // Counts a battle whose child ended with wstatus, having written
+    // payload; timedOut: this process ended it at its time limit;
+    // forbidden: the call the sandbox ended it for, when the sweep ended it
+    // (else it is read from the payload).
+    void Finish(long battle, int wstatus, std::string payload, bool timedOut, const std::string& forbidden = "") {
+        BattleRecord r{};
+        const bool recorded = TakeRecord(payload, r);
+        DifficultySweep& d = summary_.difficulties[Difficulty(battle)];
+        if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 && recorded) {
+            d.Count(Tally(r));
+        } else {
+            ChildStatus how;
+            how.timeout = options_.timeoutSeconds;
+            how.timedOut = timedOut && forbidden.empty();
+            if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
+            if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
+            how.payload = std::move(payload);
+            TakeForbiddenCall(how, wstatus);
+            if (!forbidden.empty()) how.forbiddenCall = forbidden;
+            const bool garbled = WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;  // it ended well, its record did not come
+            d.CountCrash(Seed(battle), how.Hung(), how.Forbidden(),
+                         garbled ? "ended without a readable record (the plug-in wrote into scrhost's pipe)" : how.Describe());
+        }
+        ++done_;
+        summary_.finished = done_;
+        if (options_.progress) options_.progress(done_, total_);
+    }
+
+    // A battle ended otherwise, with this said of it.
+    void FinishAsCrash(long battle, const std::string& how) {
+        summary_.difficulties[Difficulty(battle)].CountCrash(Seed(battle), false, false, how);
+        ++done_;
+        summary_.finished = done_;
+        if (options_.progress) options_.progress(done_, total_);
+    }
+
+private:
+    const SweepOptions& options_;
+    SweepSummary& summary_;
+    long total_ = 0;
+    long launched_ = 0;
+    long done_ = 0;
+};
+
+// Waits until poll's descriptors or a time limit (milliseconds, -1: none)
+// wake this process; an interrupt comes as EINTR.
+void Wait(std::vector<pollfd>& fds, int timeout) {
+    if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
+        throw std::system_error(errno, std::generic_category(), "poll");
+    }
+}
+
+// One child per battle: forked from this process, it enters the sandbox
+// (options.enterChild) and plays.
+void PlayInChildren(const SweepOptions& options, const PluginLibrary& library, Book& book, ChildEvents& events) {
+    struct InFlight {
+        pid_t pid;
+        int fd;
+        long battle;
+        ChildDeadline deadline;
+    };
+    long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
+    if (jobs < 1) jobs = 1;
+    std::vector<InFlight> flying;
+    flying.reserve(static_cast<std::size_t>(jobs));
+    const auto launch = [&]() {
+        const long battle = book.HandOut();
+        const SpawnedChild child = SpawnChild([&](int fd) {
+            const PlayOptions play = book.Play(battle);
+            if (options.enterChild) options.enterChild(fd);
+            return PlayChild(library, play, fd);
+        });
+        flying.push_back({child.pid, child.fd, battle, ChildDeadline(options.timeoutSeconds)});
+    };
+
+    while (!book.AllDone()) {
+        if (book.Interrupted()) {
+            // The battles in flight are stopped, not counted.
+            for (const InFlight& child : flying) {
+                ::kill(child.pid, SIGKILL);
+                while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
+                }
+                ::close(child.fd);
+            }
+            return;
+        }
+        while (!book.AllHandedOut() && static_cast<long>(flying.size()) < jobs) launch();
+
+        // Wait for a child to end, the first time limit, or a signal. A
+        // child that ended at any time since the last look left its mark
+        // in events.fd().
+        int timeout = -1;
+        for (const InFlight& child : flying) {
+            const int t = child.deadline.PollTimeout();
+            if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
+        }
+        std::vector<pollfd> wake{{events.fd(), POLLIN, 0}};
+        Wait(wake, timeout);
+        events.Drain();
+
+        // Every child that has ended, and those whose time ran out.
+        for (auto it = flying.begin(); it != flying.end();) {
+            int wstatus = 0;
+            const pid_t pid = ::waitpid(it->pid, &wstatus, WNOHANG);
+            if (pid == 0 || (pid < 0 && errno == EINTR)) {
+                it->deadline.Enforce(it->pid);
+                ++it;
+                continue;
+            }
+            if (pid < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
+            const InFlight child = *it;
+            it = flying.erase(it);
+            std::string payload = ReadPayload(child.fd);
+            ::close(child.fd);
+            const bool timedOut = child.deadline.Expired() && WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
+            // A child the user's interrupt killed with us was not a crash.
+            if (book.Interrupted() && WIFSIGNALED(wstatus) && !timedOut) continue;
+            book.Finish(child.battle, wstatus, std::move(payload), timedOut);
+        }
+    }
+}
+
+// ---- battle servers
+//
+// Entering the sandbox costs a process more than its creation: the kernel
+// checks and compiles the filter, and frees it at the end. A battle
+// server enters it once: a child of this process that, sandboxed, forks
+// one battle after another from its own pristine copy of the plug-in
+// (it never calls into it), and every battle inherits the filter.
+//
+// The filter leaves to this process, through a listener, what it cannot
+// decide by itself: a fork is allowed to the server alone (a battle that
+// forks is ended, as for any forbidden call), so is the call through
+// which the server asks for its next battle and says how the last one
+// ended, and a battle may send a signal to itself alone. This process
+// tells the server from its battles by process id, which a battle cannot
+// take. A battle is the server's child, which reaps it, and writes its
+// record into the server's pipe, one battle at a time. A battle that runs
+// out of time is ended with its server (it dies with it), which is
+// replaced: this process never ends a process it did not start itself.
+
+struct Server {
+    pid_t pid = 0;
+    int report = -1;           // the pipe the server and its battles write to
+    int listener = -1;         // the sandbox's, in this process
+    long battle = -1;          // the battle it runs, or -1
+    ChildDeadline deadline{0};  // the battle's
+    std::string payload;       // what the battle wrote so far
+    std::string forbidden;     // the call this process ended the battle for
+    bool done = false;         // told there is no next battle
+};
+
+// The server's whole life: the sandbox with its listener, which it hands
+// to this process by number, then battles until there is none.
+int ServeBattles(const SweepOptions& options, const PluginLibrary& library, const Book& book, int fd) {
+    const int listener = options.enterServer(fd);
+    const std::int32_t number = listener;
+    if (!WriteAll(fd, &number, sizeof number) || listener < 0) return 2;
+    const pid_t server = ::getpid();
+    long battle = ::syscall(BATTLE_SERVER_CALL, SERVER_NEXT, 0, 0, 0, 0);
+    while (battle >= 0) {
+        const pid_t pid = ::fork();
+        if (pid < 0) return 2;
+        if (pid == 0) {
+            // The battle dies with its server.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != server) ::_exit(2);
+            ::_exit(PlayChild(library, book.Play(battle), fd));
+        }
+        siginfo_t info{};
+        while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED) != 0) {
+            if (errno != EINTR) return 2;
+        }
+        const int wstatus = info.si_code == CLD_EXITED ? (info.si_status & 0xff) << 8
+                                                       : (info.si_status & 0x7f) | (info.si_code == CLD_DUMPED ? 0x80 : 0);
+        battle = ::syscall(BATTLE_SERVER_CALL, SERVER_ENDED, battle, wstatus, 0, 0);
+    }
+    return 0;
+}
+
+// Reads what is in a server's pipe (it stays open while the server lives),
+// keeping at most what a pipe holds of one battle.
+void Drain(Server& s) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(s.report, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        if (s.payload.size() < 64 * 1024) s.payload.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// A started server, or one with report -1 when this system cannot have
+// one (its sandbox has no listener, or its listener cannot be had here).
+Server StartServer(const SweepOptions& options, const PluginLibrary& library, const Book& book) {
+    const SpawnedChild child = SpawnChild([&](int fd) { return ServeBattles(options, library, book, fd); });
+    Server s;
+    s.pid = child.pid;
+    s.report = child.fd;
+    // Its listener's number, the first thing it writes.
+    std::int32_t number = -1;
+    std::size_t got = 0;
+    while (got < sizeof number) {
+        pollfd wait{child.fd, POLLIN, 0};
+        if (::poll(&wait, 1, 10000) <= 0) break;
+        const ssize_t n = ::read(child.fd, reinterpret_cast<char*>(&number) + got, sizeof number - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got == sizeof number && number >= 0) {
+        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child.pid, 0));
+        if (pidfd >= 0) {
+            s.listener = static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, number, 0));
+            ::close(pidfd);
+        }
+    }
+    if (s.listener < 0) {
+        ::kill(child.pid, SIGKILL);
+        while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ::close(child.fd);
+        s.report = -1;
+        return s;
+    }
+    ::fcntl(s.report, F_SETFL, O_NONBLOCK);
+    ::fcntl(s.listener, F_SETFD, FD_CLOEXEC);
+    return s;
+}
+
+// The name of a call the filter leaves to this process, for a report.
+const char* NotifiedCallName(int number) {
+    if (number == SYS_clone) return "clone";
+    if (number == SYS_tgkill) return "tgkill";
+    if (number == BATTLE_SERVER_CALL) return BATTLE_SERVER_CALL_NAME;
+    return "unknown";
+}
+
+// Answers one call a server or its battle made.
+void Answer(Server& s, Book& book) {
+    static const seccomp_notif_sizes sizes = [] {
+        seccomp_notif_sizes got{};
+        if (::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &got) != 0) {
+            got.seccomp_notif = sizeof(seccomp_notif);
+            got.seccomp_notif_resp = sizeof(seccomp_notif_resp);
+        }
+        return got;
+    }();
+    std::vector<std::uint64_t> requestSpace(std::max<std::size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)) / 8 + 1);
+    std::vector<std::uint64_t> answerSpace(std::max<std::size_t>(sizes.seccomp_notif_resp, sizeof(seccomp_notif_resp)) / 8 + 1);
+    auto* request = reinterpret_cast<seccomp_notif*>(requestSpace.data());
+    auto* answer = reinterpret_cast<seccomp_notif_resp*>(answerSpace.data());
+    if (::ioctl(s.listener, SECCOMP_IOCTL_NOTIF_RECV, request) != 0) return;  // the caller died meanwhile, or none
+    answer->id = request->id;
+    const int number = request->data.nr;
+    const auto* args = request->data.args;
+    const auto caller = static_cast<pid_t>(request->pid);
+    if (caller == s.pid && number == SYS_clone) {
+        answer->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    } else if (caller == s.pid && number == BATTLE_SERVER_CALL && (args[0] == SERVER_NEXT || args[0] == SERVER_ENDED)) {
+        if (args[0] == SERVER_ENDED && s.battle >= 0) {
+            const int wstatus = static_cast<int>(args[2]);
+            Drain(s);
+            // A battle the user's interrupt ended was not a crash.
+            if (!(book.Interrupted() && WIFSIGNALED(wstatus))) {
+                book.Finish(s.battle, wstatus, std::move(s.payload), false, s.forbidden);
+            }
+        }
+        s.payload.clear();
+        s.forbidden.clear();
+        s.battle = -1;
+        if (s.done || book.AllHandedOut() || book.Interrupted()) {
+            s.done = true;
+            answer->val = -1;
+        } else {
+            s.battle = book.HandOut();
+            s.deadline = ChildDeadline(book.Timeout());
+            answer->val = s.battle;
+        }
+    } else if (caller != s.pid && number == SYS_tgkill && args[0] == static_cast<std::uint64_t>(caller) && args[2] != SIGSYS) {
+        answer->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;  // a battle's signal to itself
+    } else {
+        // A battle (or the server, which never does) tried what its
+        // sandbox forbids: ended at the call, which is named, as the
+        // sandbox ends any other. It is the server's child, waiting in
+        // the call, not yet reaped: its id is still its own.
+        if (caller != s.pid) s.forbidden = NotifiedCallName(number);
+        if (::ioctl(s.listener, SECCOMP_IOCTL_NOTIF_ID_VALID, &request->id) == 0) ::kill(caller, SIGKILL);
+        answer->error = -EPERM;
+    }
+    ::ioctl(s.listener, SECCOMP_IOCTL_NOTIF_SEND, answer);  // fails when the caller died meanwhile
+}
+
+// Ends a server and its battle, and reaps the server.
+void Stop(Server& s) {
+    ::kill(s.pid, SIGKILL);
+    while (::waitpid(s.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    ::close(s.report);
+    ::close(s.listener);
+}
+
+// The battles through servers; false, with none played, when this system
+// cannot have them (the caller then plays them in children of their own).
+bool PlayInServers(const SweepOptions& options, const PluginLibrary& library, Book& book, ChildEvents& events) {
+    long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
+    jobs = std::clamp(jobs, 1L, book.total());
+    std::vector<Server> servers;
+    for (long i = 0; i < jobs; ++i) {
+        Server s = StartServer(options, library, book);
+        if (s.report < 0) {
+            if (servers.empty()) return false;
+            break;  // as many as it could have
+        }
+        servers.push_back(s);
+    }
+
+    while (!servers.empty()) {
+        if (book.Interrupted()) {
+            // The battles in flight are stopped, not counted.
+            for (Server& s : servers) Stop(s);
+            return true;
+        }
+        int timeout = -1;
+        std::vector<pollfd> wake{{events.fd(), POLLIN, 0}};
+        for (const Server& s : servers) {
+            wake.push_back({s.listener, POLLIN, 0});
+            wake.push_back({s.report, POLLIN, 0});
+            const int t = s.battle >= 0 ? s.deadline.PollTimeout() : -1;
+            if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
+        }
+        Wait(wake, timeout);
+        const bool ended = (wake[0].revents & POLLIN) != 0;
+        if (ended) events.Drain();
+        for (std::size_t i = 0; i < servers.size(); ++i) {
+            Server& s = servers[i];
+            if ((wake[1 + 2 * i + 1].revents & POLLIN) != 0) Drain(s);
+            if ((wake[1 + 2 * i].revents & POLLIN) != 0) Answer(s, book);
+            // Out of time: the battle ends with its server.
+            if (s.battle >= 0) s.deadline.Enforce(s.pid);
+        }
+        if (!ended && std::none_of(servers.begin(), servers.end(), [](const Server& s) { return s.deadline.Expired(); })) {
+            continue;
+        }
+        // Servers that ended: told to, ended for their battle's time
+        // limit, or (never by design) otherwise, with the battle they ran.
+        for (auto it = servers.begin(); it != servers.end();) {
+            int wstatus = 0;
+            const pid_t pid = ::waitpid(it->pid, &wstatus, WNOHANG);
+            if (pid == 0 || (pid < 0 && errno == EINTR)) {
+                ++it;
+                continue;
+            }
+            if (pid < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
+            if (it->battle >= 0 && it->deadline.Expired()) {
+                Drain(*it);
+                book.Finish(it->battle, SIGKILL, std::move(it->payload), true);
+            } else if (it->battle >= 0) {
+                ChildStatus how;
+                if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
+                if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
+                book.FinishAsCrash(it->battle, "its battle server " + how.Describe());
+            }
+            ::close(it->report);
+            ::close(it->listener);
+            const bool told = it->done;
+            it = servers.erase(it);
+            // Another in its place, for the battles left.
+            if (!told && !book.AllHandedOut()) {
+                Server s = StartServer(options, library, book);
+                if (s.report >= 0) it = servers.insert(it, s) + 1;
+            }
+        }
+    }
+    // Battles no server was left to play.
+    if (!book.AllDone() && !book.Interrupted()) PlayInChildren(options, library, book, events);
+    return true;
+}
+
 }  // namespace
 
 SweepSummary Sweep(const SweepOptions& options) {
@@ -121,7 +528,7 @@ SweepSummary Sweep(const SweepOptions& options) {
     }
     if (probe.exitCode != 0) throw LoadError(probe.payload);
 
-    // Loaded here, entered in each child only.
+    // Loaded here, entered in each battle's child only.
     const PluginLibrary library(file);
     SweepSummary summary;
     summary.plugin = std::filesystem::path(options.path).filename().string();
@@ -133,95 +540,10 @@ SweepSummary Sweep(const SweepOptions& options) {
         s.seeds = {{options.firstSeed, lastSeed}};
         summary.difficulties.push_back(s);
     }
-    long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
-    if (jobs < 1) jobs = 1;
-    const long total = static_cast<long>(options.battles) * static_cast<long>(options.difficulties.size());
-    summary.total = total;
-
-    std::vector<InFlight> flying;
-    flying.reserve(static_cast<std::size_t>(jobs));
-    long launched = 0, done = 0;
+    Book book(options, summary);
     ChildEvents events;  // before the first fork: no end of a child goes unnoticed
-    const auto launch = [&]() {
-        const auto dIndex = static_cast<std::size_t>(launched / options.battles);
-        const auto seed = options.firstSeed + static_cast<std::uint32_t>(launched % options.battles);
-        const SpawnedChild child = SpawnChild([&](int fd) {
-            PlayOptions play = options.play;
-            play.seed = seed;
-            play.difficulty = options.difficulties[dIndex];
-            if (options.enterChild) options.enterChild(fd);
-            return PlayChild(library, play, fd);
-        });
-        flying.push_back({child.pid, child.fd, seed, dIndex, ChildDeadline(options.timeoutSeconds)});
-        ++launched;
-    };
-    const auto interrupted = [&] { return options.interrupted && options.interrupted(); };
-
-    while (done < total) {
-        if (interrupted()) {
-            // The battles in flight are stopped, not counted.
-            for (const InFlight& child : flying) {
-                ::kill(child.pid, SIGKILL);
-                while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
-                }
-                ::close(child.fd);
-            }
-            summary.interrupted = true;
-            break;
-        }
-        while (launched < total && static_cast<long>(flying.size()) < jobs) launch();
-
-        // Wait for a child to end, the first time limit, or a signal (an
-        // interrupt comes as EINTR). A child that ended at any time since
-        // the last look left its mark in events.fd().
-        int timeout = -1;
-        for (const InFlight& child : flying) {
-            const int t = child.deadline.PollTimeout();
-            if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
-        }
-        pollfd wake{events.fd(), POLLIN, 0};
-        if (::poll(&wake, 1, timeout) < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
-        events.Drain();
-
-        // Every child that has ended, and those whose time ran out.
-        for (auto it = flying.begin(); it != flying.end();) {
-            int wstatus = 0;
-            const pid_t pid = ::waitpid(it->pid, &wstatus, WNOHANG);
-            if (pid == 0 || (pid < 0 && errno == EINTR)) {
-                it->deadline.Enforce(it->pid);
-                ++it;
-                continue;
-            }
-            if (pid < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
-            const InFlight child = *it;
-            it = flying.erase(it);
-            std::string payload = ReadPayload(child.fd);
-            ::close(child.fd);
-            BattleRecord r{};
-            const bool recorded = TakeRecord(payload, r);
-            const bool timedOut = child.deadline.Expired() && WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
-            // A child the user's interrupt killed with us was not a crash.
-            if (interrupted() && WIFSIGNALED(wstatus) && !timedOut) continue;
-            DifficultySweep& d = summary.difficulties[child.difficulty];
-            if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 && recorded) {
-                d.Count(Tally(r));
-            } else {
-                ChildStatus how;
-                how.timeout = options.timeoutSeconds;
-                how.timedOut = timedOut;
-                if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
-                if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
-                how.payload = std::move(payload);
-                TakeForbiddenCall(how, wstatus);
-                const bool garbled = WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;  // it ended well, its record did not come
-                d.CountCrash(child.seed, how.Hung(), how.Forbidden(),
-                             garbled ? "ended without a readable record (the plug-in wrote into scrhost's pipe)" : how.Describe());
-            }
-            ++done;
-            summary.finished = done;
-            if (options.progress) options.progress(done, total);
-        }
-    }
+    if (!options.enterServer || !PlayInServers(options, library, book, events)) PlayInChildren(options, library, book, events);
+    summary.interrupted = book.Interrupted() && !book.AllDone();
     return summary;
 }
 

@@ -6,6 +6,13 @@
 // pristine, enters it (its entry point, then PlayBattle), writes one
 // fixed-size record to a pipe and _exit()s. A child that dies without its
 // record is counted as a crash.
+//
+// With enterServer, the battles' children are forked by battle servers
+// instead: children of the calling process that enter the sandbox once
+// and fork one battle after another from their own pristine copy, each
+// battle inheriting the sandbox (Sweep.cpp says how). Where the system
+// cannot have them, every battle is a child of the calling process, which
+// enters the sandbox with enterChild.
 #pragma once
 
 #include <array>
@@ -37,6 +44,13 @@ struct SweepOptions {
     // into it, with the pipe to this process: scrhost puts the child in
     // its sandbox there. An exception ends the child.
     std::function<void(int fd)> enterChild;
+    // Called in a battle server after the plug-in is loaded and before it
+    // forks its first battle, with the pipe to this process: puts the
+    // server in the sandbox, and returns the sandbox's listener, through
+    // which this process decides on what the filter leaves to it (see
+    // Sandbox::EnterServer), or -1, with nothing installed, when the
+    // system has no listeners. An exception ends the server.
+    std::function<int(int fd)> enterServer;
 };
 
 // Throws LoadError when the plug-in cannot be loaded, or crashes, hangs or

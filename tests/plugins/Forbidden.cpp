@@ -12,7 +12,9 @@
 //   which the sandbox names and ends a forbidden call, then reads the file;
 // - FORBIDDEN_BLOCK: blocks SIGSYS, then reads the file;
 // - FORBIDDEN_SCRIBBLE: writes junk into every descriptor it might have,
-//   scrhost's pipe among them (without the sandbox, it then goes on).
+//   scrhost's pipe among them (without the sandbox, it then goes on);
+// - SELF_ABORT: calls std::abort(), which sends SIGABRT to the plug-in's
+//   own process: that, the sandbox allows, and the battle ends of it.
 // With ONLY_AT_DIFFICULTY=n, it does so only in battles at difficulty n
 // and plays the others as any test mission does.
 #include <fcntl.h>
@@ -55,6 +57,8 @@ void Trespass() {
     sigprocmask(SIG_BLOCK, &sigsys, nullptr);
 #endif
     std::ifstream passwd("/etc/passwd");
+#elif defined(SELF_ABORT)
+    std::abort();
 #elif defined(FORBIDDEN_SCRIBBLE)
     for (int fd = 3; fd < 256; ++fd) {
         if (::write(fd, "\x01junk{", 6) < 0) continue;
