@@ -328,8 +328,10 @@ std::vector<HostileCase> MakeCases() {
                                        std::pair{"Executes", "execve"}, std::pair{"SignalsParent", "kill"},
                                        // SIGSYS stays the sandbox's; blocked, it still ends the child, unnamed.
                                        std::pair{"CatchesSigsys", "rt_sigaction"}, std::pair{"BlocksSigsys", "unknown"},
-                                       // A descriptor not its own to write to.
-                                       std::pair{"Scribbles", "write"}}) {
+                                       // A descriptor not its own to write to (a sanitizer's
+                                       // runtime needs to write to any, so its builds allow it).
+                                       std::pair{SCR_SANITIZED ? "" : "Scribbles", "write"}}) {
+        if (*plugin == '\0') continue;
         const std::string forbidden = std::string("the plug-in tried a forbidden system call: ") + call;
         cases.push_back({std::string("Sandbox") + plugin,
                          [plugin] { return Invocation{{"play", kTestDir + "/" + plugin + ".scr"}}; }, 3,
