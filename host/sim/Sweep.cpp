@@ -258,7 +258,9 @@ void PlayInChildren(const SweepOptions& options, const PluginLibrary& library, B
 // take. A battle is the server's child, which reaps it, and writes its
 // record into the server's pipe, one battle at a time. A battle that runs
 // out of time is ended with its server (it dies with it), which is
-// replaced: this process never ends a process it did not start itself.
+// replaced: this process ends no process it did not start itself, but a
+// battle waiting in a call it has yet to answer (one the sandbox forbids),
+// which cannot have ended, nor been reaped, meanwhile.
 
 struct Server {
     pid_t pid = 0;
