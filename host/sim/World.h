@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -61,6 +62,56 @@ struct SimUnit {
 };
 
 inline float Distance(const SimUnit& a, const SimUnit& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The units in creation order. A unit stays where it is once added (the
+// battle keeps pointers to units), and the units are walked through every
+// simulated second: they are kept one by one, and walked through an index
+// of them.
+class UnitList {
+public:
+    template <class Unit, class Base>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = SimUnit;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Unit*;
+        using reference = Unit&;
+        Iterator() = default;
+        explicit Iterator(Base at) : at_(at) {}
+        Unit& operator*() const { return **at_; }
+        Unit* operator->() const { return *at_; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) { return Iterator(at_++); }
+        difference_type operator-(const Iterator& o) const { return at_ - o.at_; }
+        bool operator==(const Iterator& o) const { return at_ == o.at_; }
+        bool operator!=(const Iterator& o) const { return at_ != o.at_; }
+
+    private:
+        Base at_{};
+    };
+    using iterator = Iterator<SimUnit, std::vector<SimUnit*>::const_iterator>;
+    using const_iterator = Iterator<const SimUnit, std::vector<SimUnit*>::const_iterator>;
+
+    void push_back(SimUnit&& u) {
+        store_.push_back(std::move(u));
+        index_.push_back(&store_.back());
+    }
+    std::size_t size() const { return index_.size(); }
+    SimUnit& operator[](std::size_t i) { return *index_[i]; }
+    const SimUnit& operator[](std::size_t i) const { return *index_[i]; }
+    iterator begin() { return iterator(index_.cbegin()); }
+    iterator end() { return iterator(index_.cend()); }
+    const_iterator begin() const { return const_iterator(index_.cbegin()); }
+    const_iterator end() const { return const_iterator(index_.cend()); }
+
+private:
+    std::deque<SimUnit> store_;
+    std::vector<SimUnit*> index_;
+};
 
 // Turns every string inside a fact into UTF-8 (JsonText).
 void AsUtf8(nlohmann::json& fact);
@@ -181,7 +232,7 @@ private:
     bool ended_ = false;
     std::size_t logCursor_ = 0;
     std::size_t syncCursor_ = 0;
-    std::deque<SimUnit> units_;
+    UnitList units_;
     std::unordered_map<HostHandle, std::size_t> byHandle_;
     std::array<int, kTeams> teamCounts_{};
     std::array<std::array<int, kTeams>, kTeams> relation_{};
