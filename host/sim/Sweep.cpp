@@ -430,7 +430,13 @@ bool PlayInServers(const SweepOptions& options, const PluginLibrary& library, Bo
     jobs = std::clamp(jobs, 1L, book.total());
     std::vector<Server> servers;
     for (long i = 0; i < jobs; ++i) {
-        Server s = StartServer(options, library, book);
+        Server s;
+        try {
+            s = StartServer(options, library, book);
+        } catch (const std::system_error&) {
+            if (servers.empty()) throw;
+            break;  // as many as this process may have (descriptors, processes)
+        }
         if (s.report < 0) {
             if (servers.empty()) return false;
             break;  // as many as it could have
