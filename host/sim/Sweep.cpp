@@ -496,8 +496,12 @@ bool PlayInServers(const SweepOptions& options, const PluginLibrary& library, Bo
             it = servers.erase(it);
             // Another in its place, for the battles left.
             if (!told && !book.AllHandedOut()) {
-                Server s = StartServer(options, library, book);
-                if (s.report >= 0) it = servers.insert(it, s) + 1;
+                try {
+                    Server s = StartServer(options, library, book);
+                    if (s.report >= 0) it = servers.insert(it, s) + 1;
+                } catch (const std::system_error&) {
+                    // None: the others, or children of their own, play the rest.
+                }
             }
         }
     }
