@@ -172,6 +172,19 @@ static int CountSent(int code) {
     return n;
 }
 
+/* After the units are bound: the plug-in took command once and started
+ * one timer, timer 13, of this many seconds. */
+static void CheckStart(int seconds) {
+    int i, timers = 0;
+    CHECK(CountSent(0x8000) == 1, "take command");
+    for (i = 0; i < sentCount; ++i) {
+        if (sent[i].code != 1024) continue;
+        ++timers;
+        CHECK(sent[i].first == seconds && sent[i].second == 13, "first timer");
+    }
+    CHECK(timers == 1, "one timer");
+}
+
 /* ---- the steps every mission shares ---- */
 #if defined(_WIN32)
 static HMODULE lib;
@@ -642,7 +655,7 @@ static const struct CartelCase kCartel[] = {
 static void PlayCartel(const struct CartelCase *c) {
     int32_t row[11] = {0, 767, 127, 127, 7, 0, 0x7fff, 9999, 9999, 0x7fff, 1};
     const char *mapLines[64];
-    int lines, i, result, named = 0, timers = 0;
+    int lines, i, result, named = 0;
     const char *setupShip = SetupShipOf(c->file);
     const int sideMission = setupShip != NULL;
 
@@ -662,18 +675,13 @@ static void PlayCartel(const struct CartelCase *c) {
               c->playerColumn, c->playerRow);
 
     BindAll();
-    CHECK(CountSent(0x8000) == 1, "take command");
+    CheckStart(sideMission ? 15 : 5);
     for (i = 0; i < sentCount; ++i) {
         if (sent[i].code == 0x400000 && sent[i].unit == units[0].handle)
             named += c->flagshipName != NULL && strcmp(sent[i].name, c->flagshipName) == 0;
-        if (sent[i].code == 1024) {
-            ++timers;
-            CHECK(sent[i].first == (sideMission ? 15 : 5) && sent[i].second == 13, "first timer");
-        }
     }
     CHECK(named == (c->flagshipName != NULL), "the flagship named \"%s\" (the side mission's keeps the host's name)",
           c->flagshipName ? c->flagshipName : "");
-    CHECK(timers == 1, "one timer");
     CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
     CHECK(((RelationOp)Slots()[12])(script, 0, 6) == c->relation6, "relation to team 6");
 
@@ -729,7 +737,7 @@ static const struct StoryCase kStory[] = {
 
 static void PlayStory(const struct StoryCase *c) {
     const char *mapLines[64];
-    int i, result, timers = 0;
+    int result;
 
     CheckSettings(c->title, c->row);
     Initialize(c->mapName, c->title, c->row[10], "F-CA");
@@ -737,13 +745,7 @@ static void PlayStory(const struct StoryCase *c) {
     CHECK(strcmp(units[0].cls, "F-CA") == 0 && units[0].marker == 1 && units[0].team == 0, "the setup ship");
     CHECK(ReadMap(mapLines, 64) == 36 && strcmp(mapLines[0], c->mapName) == 0, "the mission's map");
     BindAll();
-    CHECK(CountSent(0x8000) == 1, "take command");
-    for (i = 0; i < sentCount; ++i) {
-        if (sent[i].code != 1024) continue;
-        ++timers;
-        CHECK(sent[i].first == c->firstTimer && sent[i].second == 13, "first timer");
-    }
-    CHECK(timers == 1, "one timer");
+    CheckStart(c->firstTimer);
     CHECK(messageCount == c->messagesAtSetup, "%d messages at setup", messageCount);
     CHECK(Event(32, 13, 20, 0) == 0, "timer");
     CHECK(messageKinds[messageCount - 1 - (1 - c->messagesAtSetup)] == 4, "the first taunt, a notice");
@@ -807,7 +809,7 @@ static void PlayDuel(const struct DuelCase *c) {
 static void PlayDreadline(void) {
     static const int32_t row[11] = {0, 767, 1, 127, 7, 0, 0x7fff, 0, 9999, 4, 1};
     const char *mapLines[64];
-    int lines, i, step, result = 0, destroyed = 0, timers = 0, waveTexts = 0;
+    int lines, i, step, result = 0, destroyed = 0, waveTexts = 0;
 
     CheckSettings("Nightveil (Dorran)", row);
     Initialize("Shadow Accord map", "Nightveil (Dorran)", 1, "F-CA");
@@ -830,13 +832,7 @@ static void PlayDreadline(void) {
     }
 
     BindAll();
-    CHECK(CountSent(0x8000) == 1, "take command");
-    for (i = 0; i < sentCount; ++i) {
-        if (sent[i].code != 1024) continue;
-        ++timers;
-        CHECK(sent[i].first == 20 && sent[i].second == 13, "first timer");
-    }
-    CHECK(timers == 1, "one timer");
+    CheckStart(20);
     CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
     CHECK(((RelationOp)Slots()[12])(script, 0, 7) == 2, "allied to the outposts");
 
@@ -944,7 +940,6 @@ static const struct DeviceCase kDevice[] = {
 
 static void PlayDevice(const struct DeviceCase *c) {
     const char *mapLines[64];
-    int i, timers = 0;
 
     CheckSettings(c->title, c->row);
     Initialize(c->mapName, c->title, c->row[10], "F-CA");
@@ -952,13 +947,7 @@ static void PlayDevice(const struct DeviceCase *c) {
     CHECK(strcmp(units[0].cls, c->flagshipClass) == 0, "first unit %s, the setup ship refused", units[0].cls);
     CHECK(ReadMap(mapLines, 64) == 46 && strcmp(mapLines[45], "///") == 0, "the 40 by 40 map");
     BindAll();
-    CHECK(CountSent(0x8000) == 1, "take command");
-    for (i = 0; i < sentCount; ++i) {
-        if (sent[i].code != 1024) continue;
-        ++timers;
-        CHECK(sent[i].first == 20 && sent[i].second == 13, "first timer");
-    }
-    CHECK(timers == 1, "one timer");
+    CheckStart(20);
     CHECK(messageCount == 1 && messageKinds[0] == 1, "one start message");
     CHECK(((RelationOp)Slots()[12])(script, 0, 6) == 6, "at war with team 6");
 
