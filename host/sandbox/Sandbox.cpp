@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 
 #include "Isolation.h"
@@ -233,15 +232,9 @@ struct ChildValues {
 // mask a and value b. Compared as the 64-bit value the kernel is given.
 scmp_arg_cmp Argument(unsigned arg, scmp_compare op, scmp_datum_t a, scmp_datum_t b = 0) { return {arg, op, a, b}; }
 
-// Adds a rule: with child null, a rule that is the same in every child
-// (the parent builds those once); with a child's values, one of its own.
-void AddRule(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
-    // The rules of a server's filter, and those that differ from child to
-    // child, are added to a child's own copy of the filter; the others are
-    // the parent's, built once.
-    const bool server = &rule >= std::begin(kServerRules) && &rule < std::end(kServerRules);
-    const bool perChild = server || rule.allow == Allow::ToOutputs || rule.allow == Allow::ToItself || rule.allow == Allow::Notify;
-    if (perChild != (child != nullptr)) return;
+// Adds a rule to the filter, with the child's values where the rule
+// compares with them (child may be null for the others).
+void AddAction(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
     const int call = seccomp_syscall_resolve_name(rule.call);
     if (call < 0) return;  // not a call of this architecture
     const std::string what = std::string("cannot build the system-call filter (") + rule.call + ")";
@@ -285,16 +278,21 @@ void AddRule(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
     }
 }
 
+// Adds the rule when it belongs where it is asked for: with child null, a
+// rule that is the same in every child (the parent builds those once);
+// with a child's values, one of the child's own.
+void AddRule(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
+    const bool perChild = rule.allow == Allow::ToOutputs || rule.allow == Allow::ToItself;
+    if (perChild == (child != nullptr)) AddAction(ctx, rule, child);
+}
+
 // The rules of a filter: those of every build, and in a build with a
 // sanitizer those its runtime needs besides.
 template <class Add>
-void ForEachRule(Add add, bool server = false) {
-    for (const Rule& rule : kRules) add(server && rule.allow == Allow::ToItself ? Rule{rule.call, Allow::Notify} : rule);
+void ForEachRule(Add add) {
+    for (const Rule& rule : kRules) add(rule);
     if (sanitized) {
         for (const Rule& rule : kSanitizerRules) add(rule);
-    }
-    if (server) {
-        for (const Rule& rule : kServerRules) add(rule);
     }
 }
 
@@ -335,7 +333,18 @@ std::vector<sock_filter> CompiledFilter(bool server, std::vector<std::size_t>& f
     int ends[2] = {-1, -1};
     try {
         const ChildValues marks{static_cast<int>(kReportFdMark), static_cast<pid_t>(kPidMark)};
-        ForEachRule([&](const Rule& rule) { AddRule(filter, rule, &marks); }, server);
+        ForEachRule([&](const Rule& rule) {
+            // The filter cannot tell a server's battles apart: their
+            // signals to themselves are the sweep's to allow.
+            if (server && rule.allow == Allow::ToItself) {
+                AddAction(filter, Rule{rule.call, Allow::Notify}, &marks);
+            } else {
+                AddRule(filter, rule, &marks);
+            }
+        });
+        if (server) {
+            for (const Rule& rule : kServerRules) AddAction(filter, rule, &marks);
+        }
         // libseccomp writes the program to a descriptor: a pipe, read back
         // whole once written (a filter is far smaller than a pipe holds).
         if (::pipe(ends) != 0) throw SandboxError(std::string("cannot build the system-call filter: ") + std::strerror(errno));

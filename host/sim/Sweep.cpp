@@ -38,20 +38,28 @@ struct BattleRecord {
 };
 constexpr std::int32_t kMagic = 0x53575052;
 
-// What the child wrote, read without waiting once the child has ended (a
-// process it started may still hold the pipe open, and write on): at most
-// what a pipe holds, all that a child that has ended can have written.
-std::string ReadPayload(int fd) {
-    ::fcntl(fd, F_SETFL, O_NONBLOCK);  // a fresh pipe's read end, no other flag
+// Reads what a pipe (its read end not blocking) holds now, at most what a
+// pipe holds, and keeps it in `into` while that holds less: a writer that
+// never stops (a process a child started, say) cannot keep this process
+// reading, nor fill its memory.
+void ReadAvailable(int fd, std::string& into) {
     constexpr std::size_t kPipeHolds = 64 * 1024;
-    std::string payload;
     char buffer[4096];
-    while (payload.size() < kPipeHolds) {
+    for (std::size_t read = 0; read < kPipeHolds;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        payload.append(buffer, static_cast<std::size_t>(n));
+        if (n <= 0) return;
+        read += static_cast<std::size_t>(n);
+        if (into.size() < kPipeHolds) into.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+// What the child wrote, read without waiting once the child has ended: all
+// that a child that has ended can have written.
+std::string ReadPayload(int fd) {
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);  // a fresh pipe's read end, no other flag
+    std::string payload;
+    ReadAvailable(fd, payload);
     return payload;
 }
 
@@ -142,26 +150,42 @@ public:
             d.CountCrash(Seed(battle), how.Hung(), how.Forbidden(),
                          garbled ? "ended without a readable record (the plug-in wrote into scrhost's pipe)" : how.Describe());
         }
-        ++done_;
-        summary_.finished = done_;
-        if (options_.progress) options_.progress(done_, total_);
+        Done();
     }
 
     // A battle ended otherwise, with this said of it.
     void FinishAsCrash(long battle, const std::string& how) {
         summary_.difficulties[Difficulty(battle)].CountCrash(Seed(battle), false, false, how);
+        Done();
+    }
+
+private:
+    void Done() {
         ++done_;
         summary_.finished = done_;
         if (options_.progress) options_.progress(done_, total_);
     }
 
-private:
     const SweepOptions& options_;
     SweepSummary& summary_;
     long total_ = 0;
     long launched_ = 0;
     long done_ = 0;
 };
+
+// Battles in flight at a time: --jobs, or one per online core.
+long Jobs(const SweepOptions& options) {
+    const long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
+    return jobs < 1 ? 1 : jobs;
+}
+
+// Ends a child of this process, reaps it and closes its pipe.
+void EndChild(pid_t pid, int fd) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
 
 // Waits until poll's descriptors or a time limit (milliseconds, -1: none)
 // wake this process; an interrupt comes as EINTR.
@@ -180,8 +204,7 @@ void PlayInChildren(const SweepOptions& options, const PluginLibrary& library, B
         long battle;
         ChildDeadline deadline;
     };
-    long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
-    if (jobs < 1) jobs = 1;
+    const long jobs = Jobs(options);
     std::vector<InFlight> flying;
     flying.reserve(static_cast<std::size_t>(jobs));
     const auto launch = [&]() {
@@ -197,12 +220,7 @@ void PlayInChildren(const SweepOptions& options, const PluginLibrary& library, B
     while (!book.AllDone()) {
         if (book.Interrupted()) {
             // The battles in flight are stopped, not counted.
-            for (const InFlight& child : flying) {
-                ::kill(child.pid, SIGKILL);
-                while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
-                }
-                ::close(child.fd);
-            }
+            for (const InFlight& child : flying) EndChild(child.pid, child.fd);
             return;
         }
         while (!book.AllHandedOut() && static_cast<long>(flying.size()) < jobs) launch();
@@ -301,17 +319,9 @@ int ServeBattles(const SweepOptions& options, const PluginLibrary& library, cons
     return 0;
 }
 
-// Reads what is in a server's pipe (it stays open while the server lives),
-// keeping at most what a pipe holds of one battle.
-void Drain(Server& s) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(s.report, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        if (s.payload.size() < 64 * 1024) s.payload.append(buffer, static_cast<std::size_t>(n));
-    }
-}
+// Reads what is in a server's pipe (it stays open while the server lives)
+// into what its battle wrote.
+void Drain(Server& s) { ReadAvailable(s.report, s.payload); }
 
 // A started server, or one with report -1 when this system cannot have
 // one (its sandbox has no listener, or its listener cannot be had here).
@@ -339,10 +349,7 @@ Server StartServer(const SweepOptions& options, const PluginLibrary& library, co
         }
     }
     if (s.listener < 0) {
-        ::kill(child.pid, SIGKILL);
-        while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        ::close(child.fd);
+        EndChild(child.pid, child.fd);
         s.report = -1;
         return s;
     }
@@ -416,18 +423,14 @@ void Answer(Server& s, Book& book) {
 
 // Ends a server and its battle, and reaps the server.
 void Stop(Server& s) {
-    ::kill(s.pid, SIGKILL);
-    while (::waitpid(s.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    ::close(s.report);
+    EndChild(s.pid, s.report);
     ::close(s.listener);
 }
 
 // The battles through servers; false, with none played, when this system
 // cannot have them (the caller then plays them in children of their own).
 bool PlayInServers(const SweepOptions& options, const PluginLibrary& library, Book& book, ChildEvents& events) {
-    long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
-    jobs = std::clamp(jobs, 1L, book.total());
+    const long jobs = std::min(Jobs(options), book.total());
     std::vector<Server> servers;
     for (long i = 0; i < jobs; ++i) {
         Server s;
