@@ -24,6 +24,7 @@ nlohmann::json Simulation::Describe(const SimUnit& u) const {
 }
 
 nlohmann::json Simulation::Fact(const SimUnit& u, const char* type) const {
+    if (!Reporting()) return nullptr;
     nlohmann::json f = Describe(u);
     f["type"] = type;
     return f;
@@ -101,7 +102,7 @@ nlohmann::json Simulation::RequestFact(const Request& r) {
 // The plug-in's doings since the last flush, as facts.
 void Simulation::FlushLog() {
     const auto& log = battle_.Log();
-    if (!sink_) {
+    if (!Reporting()) {
         logCursor_ = log.size();
         return;
     }

@@ -26,7 +26,7 @@ void Simulation::SetUp() {
     battle_.setup().playerRace = options_.playerRace;
     for (const std::string& ship : options_.ships) battle_.AddSetupUnit(ship);
     battle_.Initialize();
-    Emit({{"type", "start"}, {"title", battle_.Title()}, {"map", battle_.MapName()}, {"seed", options_.seed},
+    if (Reporting()) Emit({{"type", "start"}, {"title", battle_.Title()}, {"map", battle_.MapName()}, {"seed", options_.seed},
           {"difficulty", options_.difficulty}, {"team", options_.playerTeam}});
     AfterCall();
 }
@@ -76,20 +76,22 @@ BattleOutcome Simulation::Run() {
     out.result = result_;
     out.endTime = now_;
     out.playerLeft = playerLeft_;
-    Emit({{"type", "end"}, {"result", result_}, {"flags", ResultFlagNames(result_)}});
+    if (Reporting()) Emit({{"type", "end"}, {"result", result_}, {"flags", ResultFlagNames(result_)}});
 
     out.endTexts = battle_.EndTexts();
     out.level = battle_.OutcomeLevel();
     out.prestige = battle_.Prestige();
-    Emit({{"type", "outcome"}, {"level", out.level}});
-    for (std::size_t i = 0; i < out.endTexts.size(); ++i) {
-        Emit({{"type", "end_text"}, {"index", i}, {"text", out.endTexts[i]}});
+    if (Reporting()) {
+        Emit({{"type", "outcome"}, {"level", out.level}});
+        for (std::size_t i = 0; i < out.endTexts.size(); ++i) {
+            Emit({{"type", "end_text"}, {"index", i}, {"text", out.endTexts[i]}});
+        }
+        Emit({{"type", "prestige"}, {"values", out.prestige}});
     }
-    Emit({{"type", "prestige"}, {"values", out.prestige}});
     out.finish = battle_.Finish(result_);
     AfterCall();
     out.nextScript = battle_.NextScript();
-    Emit({{"type", "next_script"}, {"name", out.nextScript ? nlohmann::json(*out.nextScript) : nlohmann::json()}});
+    if (Reporting()) Emit({{"type", "next_script"}, {"name", out.nextScript ? nlohmann::json(*out.nextScript) : nlohmann::json()}});
     return out;
 }
 
@@ -115,7 +117,7 @@ bool Simulation::Scripted(const ScriptedEvent& e) {
         }
         case ScriptedKind::Menu: {
             const auto slot = std::find_if(u->menu.begin(), u->menu.end(),
-                                           [&](const auto& m) { return m.second == e.value; });
+                                           [&](const auto& m) { return m.second.text == e.value; });
             if (slot == u->menu.end()) return skip("no menu entry " + std::to_string(e.value) + " on the unit");
             return ChooseMenu(*u, slot->first);
         }
@@ -178,7 +180,7 @@ bool Simulation::Moves() {
         u.y = u.destY;
         u.moving = false;
         nlohmann::json f = Fact(u, "arrived");
-        f["cell"] = {u.Column(), u.Row()};
+        if (Reporting()) f["cell"] = {u.Column(), u.Row()};
         if (UnitEvent(u, EV_ARRIVED, 0, std::move(f))) return true;
     }
     return ended_;

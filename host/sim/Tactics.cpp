@@ -4,7 +4,6 @@
 // orbits. Every draw comes from the fight's own generator, seeded from the
 // battle's seed (see docs/battle-model.md for the rules and numbers).
 #include <cctype>
-#include <unordered_map>
 
 #include "World.h"
 
@@ -45,21 +44,13 @@ constexpr float kPlayerEdge = 4.0f;
 // The host's ships like to fire at the ship the player commands.
 constexpr double kFocusOnPlayer = 2.0;
 
-// What the simulated player makes of a menu entry, by its text.
-enum class MenuUse {
-    Talk,    // hails, questions, offers, skipping an opponent: chosen on the player's schedule
-    Visit,   // scans, beaming, salvage: used from close by the entry's unit
-    Device,  // a weapon or device: used when the player's ship is hurt and an enemy is close
-    WayOut,  // leaving the battle or the campaign: used only when retreating
-    Never,   // self-destruct
-};
-
 std::string Lower(const std::string& text) {
     std::string s = text;
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
+// What the simulated player makes of a menu entry, by its text.
 MenuUse ClassifyText(const std::string& text) {
     const std::string s = Lower(text);
     const auto has = [&](std::initializer_list<const char*> words) {
@@ -72,15 +63,6 @@ MenuUse ClassifyText(const std::string& text) {
         return MenuUse::Device;
     }
     return MenuUse::Talk;
-}
-
-// The same, remembered: a battle asks about the same few entries every
-// second.
-MenuUse Classify(const std::string& text) {
-    thread_local std::unordered_map<std::string, MenuUse> known;
-    const auto it = known.find(text);
-    if (it != known.end()) return it->second;
-    return known.emplace(text, ClassifyText(text)).first->second;
 }
 
 // Form and crew draws: a factor around 1, spread +-spread.
@@ -188,16 +170,18 @@ bool Simulation::Player() {
     return ended_;
 }
 
+MenuUse Simulation::Use(MenuEntry& entry) {
+    if (entry.use == MenuUse::Unknown) entry.use = ClassifyText(entry.label);
+    return entry.use;
+}
+
 bool Simulation::PlayerMenus() {
-    struct Entry {
-        SimUnit* unit;
-        int slot;
-        MenuUse use;
-    };
-    std::vector<Entry> entries;
+    using Entry = MenuChoice;
+    std::vector<Entry>& entries = menuChoices_;
+    entries.clear();
     for (SimUnit& u : units_) {
         if (u.destroyed || left_[static_cast<std::size_t>(Team(u))]) continue;
-        for (const auto& [slot, text] : u.menu) entries.push_back({&u, slot, Classify(u.menuText[slot])});
+        for (auto& [slot, entry] : u.menu) entries.push_back({&u, slot, Use(entry)});
     }
     SimUnit* ship = Commanded();
     const auto inReach = [&](const SimUnit& u) { return ship != nullptr && Distance(*ship, u) <= kVisitRange; };
@@ -267,8 +251,8 @@ bool Simulation::Retreats() {
             const auto wayOut = [&]() -> std::pair<SimUnit*, int> {
                 for (SimUnit& u : units_) {
                     if (u.destroyed) continue;
-                    for (const auto& [slot, text] : u.menu) {
-                        if (Classify(u.menuText[slot]) == MenuUse::WayOut) return {&u, slot};
+                    for (auto& [slot, entry] : u.menu) {
+                        if (Use(entry) == MenuUse::WayOut) return {&u, slot};
                     }
                 }
                 return {nullptr, 0};
@@ -451,8 +435,10 @@ bool Simulation::Damage() {
         const SimUnit* attacker = Find(u.lastAttacker);
         if (Watches(u, EV_HIT)) {
             nlohmann::json f = Fact(u, "hit");
-            f["damage"] = std::min(u.damage, 100.0f);
-            if (attacker != nullptr) f["by"] = UnitLabel(attacker->homeTeam, attacker->index);
+            if (Reporting()) {
+                f["damage"] = std::min(u.damage, 100.0f);
+                if (attacker != nullptr) f["by"] = UnitLabel(attacker->homeTeam, attacker->index);
+            }
             if (Send(EV_HIT, u.handle, u.team, static_cast<int>(u.lastAttacker), std::move(f))) return true;
             if (!Active(u)) continue;
         }

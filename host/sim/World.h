@@ -29,6 +29,23 @@ namespace host::world {
 constexpr int kTeams = 20;
 constexpr int kRetargetEvery = 5;
 
+// What the simulated player makes of a menu entry, by its text.
+enum class MenuUse {
+    Unknown, // not looked at yet
+    Talk,    // hails, questions, offers, skipping an opponent: chosen on the player's schedule
+    Visit,   // scans, beaming, salvage: used from close by the entry's unit
+    Device,  // a weapon or device: used when the player's ship is hurt and an enemy is close
+    WayOut,  // leaving the battle or the campaign: used only when retreating
+    Never,   // self-destruct
+};
+
+// A menu entry the plug-in offers on a unit.
+struct MenuEntry {
+    int text = 0;                        // the text's index
+    std::string label;                   // the text
+    MenuUse use = MenuUse::Unknown;      // worked out once, when the player first looks at it
+};
+
 struct SimUnit {
     HostHandle handle = 0;
     int homeTeam = 0;
@@ -47,8 +64,7 @@ struct SimUnit {
     bool moving = false;
     float destX = 0, destY = 0;
     bool attribute29 = false;
-    std::map<int, int> menu;             // slot -> text index
-    std::map<int, std::string> menuText;  // slot -> text
+    std::map<int, MenuEntry> menu;       // by slot
     int scanState = 0;
     bool inOrbit = false;
     float pendingDamage = 0;
@@ -113,6 +129,32 @@ private:
     std::vector<SimUnit*> index_;
 };
 
+// Where each unit is in the UnitList, by its handle. The Battle hands
+// handles out counting up, so they are kept in a vector from the lowest
+// handle on (a lower one moves the start), with -1 where no unit is.
+class HandleIndex {
+public:
+    void Add(HostHandle handle, std::size_t index) {
+        if (at_.empty()) first_ = handle;
+        if (handle < first_) {
+            at_.insert(at_.begin(), static_cast<std::size_t>(first_ - handle), -1);
+            first_ = handle;
+        }
+        const auto slot = static_cast<std::size_t>(handle - first_);
+        if (slot >= at_.size()) at_.resize(slot + 1, -1);
+        at_[slot] = static_cast<long>(index);
+    }
+    // The unit's index, or -1.
+    long Get(HostHandle handle) const {
+        if (at_.empty() || handle < first_ || static_cast<std::size_t>(handle - first_) >= at_.size()) return -1;
+        return at_[static_cast<std::size_t>(handle - first_)];
+    }
+
+private:
+    HostHandle first_ = 0;
+    std::vector<long> at_;
+};
+
 // Turns every string inside a fact into UTF-8 (JsonText).
 void AsUtf8(nlohmann::json& fact);
 
@@ -129,11 +171,15 @@ private:
     // Every fact leaves with its texts as UTF-8 (JsonText), so any 8-bit
     // text a plug-in or the user gave can be written as JSON.
     void Emit(nlohmann::json fact) {
-        if (!sink_) return;
+        if (!Reporting()) return;
         AsUtf8(fact);
         fact["t"] = now_;
         sink_(fact);
     }
+    // Facts are built only for a sink: a sweep's battles, which report
+    // none, build none (Fact gives null without one, and the fields added
+    // to a fact are added only when reporting).
+    bool Reporting() const { return static_cast<bool>(sink_); }
     void AfterCall();            // place new units, sync them, report the plug-in's doings
     void FlushLog();
     nlohmann::json RequestFact(const Request& r);
@@ -182,6 +228,7 @@ private:
     void DrawPlan();
     bool Player();
     bool PlayerMenus();
+    MenuUse Use(MenuEntry& entry);
     bool Retreats();
     bool Combat();
     bool Fire();
@@ -233,7 +280,7 @@ private:
     std::size_t logCursor_ = 0;
     std::size_t syncCursor_ = 0;
     UnitList units_;
-    std::unordered_map<HostHandle, std::size_t> byHandle_;
+    HandleIndex byHandle_;
     std::array<int, kTeams> teamCounts_{};
     std::array<std::array<int, kTeams>, kTeams> relation_{};
     std::array<bool, kTeams> left_{};
@@ -248,6 +295,12 @@ private:
     std::vector<std::pair<HostHandle, bool>> queuedDestroys_;  // set by attributes during a call
     int nextMenu_ = 0, nextScan_ = 0, nextProbe_ = 0, nextOrbit_ = 0;
     std::vector<std::pair<SimUnit*, double>> weighted_;  // TargetOf's candidates, kept to save allocations
+    struct MenuChoice {
+        SimUnit* unit;
+        int slot;
+        MenuUse use;
+    };
+    std::vector<MenuChoice> menuChoices_;  // PlayerMenus' entries, kept likewise
 };
 
 }  // namespace host::world

@@ -12,10 +12,12 @@ namespace host::world {
 // Sends one event and reports it; true when the battle has ended.
 bool Simulation::Send(int code, HostHandle unit, int team, int v1, nlohmann::json fact) {
     const int result = battle_.Event(code, unit, team, v1);
-    fact["event"] = EventName(code);
-    fact["reported"] = true;
-    fact["result"] = result;
-    Emit(std::move(fact));
+    if (Reporting()) {
+        fact["event"] = EventName(code);
+        fact["reported"] = true;
+        fact["result"] = result;
+        Emit(std::move(fact));
+    }
     AfterCall();
     if (result != 0 && !ended_) {
         ended_ = true;
@@ -28,9 +30,11 @@ bool Simulation::Send(int code, HostHandle unit, int team, int v1, nlohmann::jso
 // mask holds the code.
 bool Simulation::UnitEvent(const SimUnit& u, int team, int code, int v1, nlohmann::json fact) {
     if (!Watches(u, code)) {
-        fact["event"] = EventName(code);
-        fact["reported"] = false;
-        Emit(std::move(fact));
+        if (Reporting()) {
+            fact["event"] = EventName(code);
+            fact["reported"] = false;
+            Emit(std::move(fact));
+        }
         return ended_;
     }
     return Send(code, u.handle, team, v1, std::move(fact));
@@ -41,9 +45,8 @@ bool Simulation::DestroyUnit(SimUnit& u, const char* cause) {
     u.destroyed = true;
     u.moving = false;
     u.menu.clear();
-    u.menuText.clear();
     nlohmann::json f = Fact(u, "destroyed");
-    f["cause"] = cause;
+    if (Reporting()) f["cause"] = cause;
     return UnitEvent(u, EV_DESTROYED, 0, std::move(f));
 }
 
@@ -52,7 +55,7 @@ bool Simulation::DisableUnit(SimUnit& u, const char* cause) {
     u.disabled = true;
     u.moving = false;
     nlohmann::json f = Fact(u, "disabled");
-    f["cause"] = cause;
+    if (Reporting()) f["cause"] = cause;
     return UnitEvent(u, EV_DISABLED, 0, std::move(f));
 }
 
@@ -64,21 +67,25 @@ bool Simulation::CaptureUnit(SimUnit& u, int newTeam, const char* cause) {
     u.team = newTeam;
     u.moving = false;
     nlohmann::json f = Fact(u, "captured");
-    f["by_team"] = newTeam;
-    f["cause"] = cause;
+    if (Reporting()) {
+        f["by_team"] = newTeam;
+        f["cause"] = cause;
+    }
     return UnitEvent(u, oldTeam, EV_CAPTURED, newTeam, std::move(f));
 }
 
 // The host takes a chosen entry away. A menu entry is its own request for
 // the choice: the event is sent whether or not the unit watches it.
 bool Simulation::ChooseMenu(SimUnit& u, int slot) {
-    const int text = u.menu[slot];
+    const MenuEntry entry = std::move(u.menu[slot]);
+    const int text = entry.text;
     nlohmann::json f = Fact(u, "menu_chosen");
-    f["slot"] = slot;
-    f["text_index"] = text;
-    f["text"] = u.menuText[slot];
+    if (Reporting()) {
+        f["slot"] = slot;
+        f["text_index"] = text;
+        f["text"] = entry.label;
+    }
     u.menu.erase(slot);
-    u.menuText.erase(slot);
     return Send(EV_MENU, u.handle, u.team, text, std::move(f));
 }
 
@@ -86,7 +93,7 @@ bool Simulation::ChooseMenu(SimUnit& u, int slot) {
 bool Simulation::Scan(SimUnit& u, int state) {
     u.scanState = state >= 0 ? state : (u.scanState == 0 ? 1 : 0);
     nlohmann::json f = Fact(u, "scan");
-    f["state"] = u.scanState;
+    if (Reporting()) f["state"] = u.scanState;
     return UnitEvent(u, EV_SCAN, u.scanState, std::move(f));
 }
 
@@ -96,7 +103,7 @@ bool Simulation::Probe(SimUnit& u) { return UnitEvent(u, EV_PROBE, 0, Fact(u, "p
 bool Simulation::Orbit(SimUnit& u, bool enter, HostHandle planet) {
     u.inOrbit = enter;
     nlohmann::json f = Fact(u, enter ? "orbit_entered" : "orbit_left");
-    if (planet != 0) f["planet"] = DescribeHandle(planet);
+    if (planet != 0 && Reporting()) f["planet"] = DescribeHandle(planet);
     return UnitEvent(u, enter ? EV_ORBIT_ENTER : EV_ORBIT_LEAVE, static_cast<int>(planet), std::move(f));
 }
 
@@ -108,12 +115,16 @@ bool Simulation::TeamLeaves(int team, const char* cause) {
     if (team == options_.playerTeam && std::strcmp(cause, "time limit") != 0 && std::strcmp(cause, "done") != 0) {
         playerLeft_ = true;
     }
-    return Send(EV_TEAM_LEFT, team, NO_UNIT_TEAM, 0, {{"type", "team_left"}, {"team", team}, {"cause", cause}});
+    nlohmann::json f;
+    if (Reporting()) f = {{"type", "team_left"}, {"team", team}, {"cause", cause}};
+    return Send(EV_TEAM_LEFT, team, NO_UNIT_TEAM, 0, std::move(f));
 }
 
 bool Simulation::FireTimer(int number) {
     timers_.erase(number);
-    return Send(EV_TIMER, number, NO_UNIT_TEAM, 0, {{"type", "timer"}, {"timer", number}});
+    nlohmann::json f;
+    if (Reporting()) f = {{"type", "timer"}, {"timer", number}};
+    return Send(EV_TIMER, number, NO_UNIT_TEAM, 0, std::move(f));
 }
 
 // The player's commanded unit out of action: command passes to the next

@@ -6,10 +6,12 @@
 namespace host::world {
 
 SimUnit* Simulation::Find(HostHandle handle) {
-    if (const auto it = byHandle_.find(handle); it != byHandle_.end()) return &units_[it->second];
-    SyncUnits();
-    if (const auto it = byHandle_.find(handle); it != byHandle_.end()) return &units_[it->second];
-    return nullptr;
+    long at = byHandle_.Get(handle);
+    if (at < 0) {
+        SyncUnits();
+        at = byHandle_.Get(handle);
+    }
+    return at >= 0 ? &units_[static_cast<std::size_t>(at)] : nullptr;
 }
 
 SimUnit* Simulation::FindByLabel(int team, int index) {
@@ -49,7 +51,7 @@ void Simulation::SyncUnits() {
         u.y = static_cast<float>(r.placedRow);
         // A team that retreated comes back with a unit created for it later.
         if (const auto t = static_cast<std::size_t>(Team(u)); retreated_[t]) left_[t] = retreated_[t] = false;
-        byHandle_[u.handle] = units_.size();
+        byHandle_.Add(u.handle, units_.size());
         units_.push_back(std::move(u));
         ++syncCursor_;
     }
@@ -117,11 +119,9 @@ void Simulation::OnRequest(RawRequest& r) {
         case REQ_MENU_ITEM:
             if (u == nullptr) break;
             if (r.first >= 0) {
-                u->menu[r.second] = r.first;
-                u->menuText[r.second] = ReadText(&r.text);
+                u->menu[r.second] = MenuEntry{r.first, ReadText(&r.text)};
             } else {
                 u->menu.erase(r.second);
-                u->menuText.erase(r.second);
             }
             break;
         case REQ_SET_TIMER:
