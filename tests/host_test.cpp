@@ -372,6 +372,34 @@ TEST(RandomSource, SeedGivesTheSameSequence) {
     EXPECT_EQ(vDefault, vFresh);  // the default seed is 1
 }
 
+// The battles' engines are seeded by SeedSequence instead of std::seed_seq:
+// it must give the same words, or every seeded battle would change. Every
+// length's branch of the algorithm (fewer words than values, the small
+// and the large spreads), seeds at both ends of their range.
+TEST(SeedSequence, GivesStdSeedSeqsWords) {
+    const std::vector<std::vector<std::uint32_t>> inputs{
+        {}, {0}, {1, 0x5eedu}, {0xffffffffu, 0xf167u}, {7, 8, 9, 10, 11, 12, 13, 14, 15}};
+    for (const auto& values : inputs) {
+        for (const std::size_t n : {1u, 2u, 3u, 6u, 7u, 38u, 39u, 67u, 68u, 622u, 623u, 624u, 1000u}) {
+            std::vector<std::uint32_t> ours(n), theirs(n);
+            std::seed_seq reference(values.begin(), values.end());
+            reference.generate(theirs.begin(), theirs.end());
+            const host::SeedSequence sequence(values);
+            sequence.generate(ours.data(), ours.data() + n);
+            EXPECT_EQ(ours, theirs) << values.size() << " values, " << n << " words";
+        }
+    }
+    // As the battles use it: an engine seeded by each is the same engine.
+    for (const std::uint32_t seed : {1u, 2u, 4000000000u}) {
+        std::seed_seq reference{seed, 0x5eedu};
+        host::SeedSequence sequence{seed, 0x5eedu};
+        std::mt19937 a, b;
+        a.seed(reference);
+        b.seed(sequence);
+        EXPECT_EQ(a, b) << seed;
+    }
+}
+
 // A load error names the file and is a runtime_error.
 void ExpectLoadError(const std::string& path, const std::string& part) {
     try {

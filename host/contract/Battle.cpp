@@ -103,9 +103,10 @@ void Battle::Initialize() {
 }
 
 void Battle::Register(UnitRecord& unit) {
-    std::ostringstream args;
-    args << "team " << unit.team << ", unit id " << unit.unitId << ", handle " << unit.handle;
-    const std::size_t call = BeginCall("OnUnitCreated", args.str());
+    // Every unit of every battle is registered: formatted without a stream.
+    const std::size_t call = BeginCall("OnUnitCreated", "team " + std::to_string(unit.team) + ", unit id " +
+                                                            std::to_string(unit.unitId) + ", handle " +
+                                                            std::to_string(unit.handle));
     const HostHandle handle = unit.handle;
     const bool done = slot::OnUnitCreated(script(), unit.team, unit.unitId, handle);
     // The record may have been completed in place by an adoption meanwhile;

@@ -1,6 +1,54 @@
 #include "RandomSource.h"
 
+#include <algorithm>
+
 namespace host {
+
+void SeedSequence::generate(std::uint32_t* begin, std::uint32_t* end) const {
+    if (begin == end) return;
+    const std::size_t n = static_cast<std::size_t>(end - begin);
+    const std::size_t s = values_.size();
+    const std::size_t t = n >= 623 ? 11 : n >= 68 ? 7 : n >= 39 ? 5 : n >= 7 ? 3 : (n - 1) / 2;
+    const std::size_t p = (n - t) / 2;
+    const std::size_t q = p + t;
+    const std::size_t m = std::max(s + 1, n);
+    std::uint32_t* b = begin;
+    std::fill(begin, end, 0x8b8b8b8bu);
+    const auto mix = [](std::uint32_t x) { return x ^ (x >> 27); };
+    // k, k + p, k + q and k - 1, each modulo n.
+    std::size_t i = 0, ip = p % n, iq = q % n, before = n - 1;
+    const auto next = [n](std::size_t& index) {
+        if (++index == n) index = 0;
+    };
+    for (std::size_t k = 0; k < m; ++k) {
+        const std::uint32_t r1 = 1664525u * mix(b[i] ^ b[ip] ^ b[before]);
+        std::uint32_t r2 = r1;
+        if (k == 0) {
+            r2 += static_cast<std::uint32_t>(s);
+        } else {
+            r2 += static_cast<std::uint32_t>(i);
+            if (k <= s) r2 += values_[k - 1];
+        }
+        b[ip] += r1;
+        b[iq] += r2;
+        b[i] = r2;
+        before = i;
+        next(i);
+        next(ip);
+        next(iq);
+    }
+    for (std::size_t k = m; k < m + n; ++k) {
+        const std::uint32_t r3 = 1566083941u * mix(b[i] + b[ip] + b[before]);
+        const std::uint32_t r4 = r3 - static_cast<std::uint32_t>(i);
+        b[ip] ^= r3;
+        b[iq] ^= r4;
+        b[i] = r4;
+        before = i;
+        next(i);
+        next(ip);
+        next(iq);
+    }
+}
 
 void RandomSource::Queue(const std::vector<int>& values) {
     queue_.insert(queue_.end(), values.begin(), values.end());

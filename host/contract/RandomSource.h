@@ -4,10 +4,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace host {
+
+// The words std::seed_seq generates from the same values, for seeding an
+// engine (engine.seed(sequence)): the algorithm the C++ standard gives,
+// walked with indexes that wrap instead of a division for each (the
+// library's own divides four times per word, which costs a battle more
+// than the rest of its set-up).
+class SeedSequence {
+public:
+    using result_type = std::uint32_t;
+    SeedSequence(std::initializer_list<std::uint32_t> values) : values_(values) {}
+    explicit SeedSequence(std::vector<std::uint32_t> values) : values_(std::move(values)) {}
+    void generate(std::uint32_t* begin, std::uint32_t* end) const;
+    std::size_t size() const { return values_.size(); }
+
+private:
+    std::vector<std::uint32_t> values_;
+};
 
 // One call of the random callback.
 struct Draw {

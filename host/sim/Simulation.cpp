@@ -10,9 +10,9 @@ namespace world {
 
 Simulation::Simulation(Plugin& plugin, const PlayOptions& options, const FactSink& sink)
     : battle_(plugin), options_(options), sink_(sink) {
-    std::seed_seq seq{options.seed, 0x5eedu};
+    SeedSequence seq{options.seed, 0x5eedu};
     world_.seed(seq);
-    std::seed_seq fightSeq{options.seed, 0xf167u};
+    SeedSequence fightSeq{options.seed, 0xf167u};
     fight_.seed(fightSeq);
     for (auto& row : relation_) row.fill(0);
 }
