@@ -10,6 +10,12 @@
 // by battle servers in the sandbox), each in a sandboxed child of the
 // sweep's own, and without the sandbox.
 //
+// Last, the part of a battle that no battle model can save: the same
+// battles, as scrhost sweeps them, ended by the host at their first
+// second (--max-time 1): the child, the plug-in entered, its set-up (its
+// units created, placed and registered), one second, its end and its
+// record.
+//
 // Then the sweeping process's memory: its peak after 100 battles and after
 // 100,000 more (--memory 0 leaves this out).
 //
@@ -169,9 +175,11 @@ int main(int argc, char** argv) {
     const host::SweepOptions servers = Battles(plugin, battles, sandbox, Mode::Servers);
     const host::SweepOptions children = Battles(plugin, battles, sandbox, Mode::SandboxedChildren);
     const host::SweepOptions plain = Battles(plugin, battles, sandbox, Mode::Plain);
+    host::SweepOptions firstSecond = servers;
+    firstSecond.play.maxTime = 1;
 
     // One warm-up of each, then the rounds, in turns.
-    Best floor, floorHere, floorSandboxed, battle, battleChildren, battleServers, ignored;
+    Best floor, floorHere, floorSandboxed, battle, battleChildren, battleServers, battleFirstSecond, ignored;
     Floor(battles / 10 + 1, ignored);
     Sweep(Battles(plugin, battles / 10 + 1, sandbox, Mode::Servers), ignored);
     for (int r = 0; r < rounds; ++r) {
@@ -181,6 +189,7 @@ int main(int argc, char** argv) {
         Sweep(plain, battle);
         FloorHere(nullptr, battles, floorHere);
         Sweep(children, battleChildren);
+        Sweep(firstSecond, battleFirstSecond);
     }
 
     std::printf("On core %d, %d rounds of %d, the best round of each:\n\n", cpu, rounds, battles);
@@ -194,6 +203,7 @@ int main(int argc, char** argv) {
     row("sweep battle, no sandbox", battle);
     row("sweep battle, a sandboxed child of the sweep's", battleChildren);
     row("sweep battle, from a sandboxed server (as scrhost)", battleServers);
+    row("  the same, ended at its first second (fixed cost)", battleFirstSecond);
     std::printf("\nsweep battles per second on this core, as scrhost sweeps: %.0f\n", 1e6 / battleServers.wall);
 
     if (memory > 0) {
