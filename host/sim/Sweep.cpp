@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/seccomp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -173,10 +174,19 @@ private:
     long done_ = 0;
 };
 
-// Battles in flight at a time: --jobs, or one per online core.
+// Battles in flight at a time: --jobs, or one more than the cores this
+// process may run on (taskset, a batch system's share of the machine): with
+// one per core, a core waits whenever its battle hands over to the next
+// (the record read, the next battle forked), and a sweep on two cores was
+// 15 to 20 percent slower.
 long Jobs(const SweepOptions& options) {
-    const long jobs = options.jobs > 0 ? options.jobs : ::sysconf(_SC_NPROCESSORS_ONLN);
-    return jobs < 1 ? 1 : jobs;
+    if (options.jobs > 0) return options.jobs;
+    long cores = 0;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+    if (cores < 1) cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return std::max(cores, 1L) + 1;
 }
 
 // Ends a child of this process, reaps it and closes its pipe.
