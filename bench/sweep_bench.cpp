@@ -2,19 +2,19 @@
 //
 // The floor is what a process per battle cannot beat: a minimal C program
 // (fork_floor) that creates, ends and reaps empty children. A sweep battle
-// is what host::Sweep pays for one battle, one child at a time: the child,
-// the plug-in entered, a whole simulated battle of Dorran1 at difficulty 1,
-// its record read and counted. Both run in turns on the same core, several
-// rounds, and each keeps its best round, so that other work on the machine
-// weighs as little as it can. Battles are timed as scrhost sweeps (forked
-// by battle servers in the sandbox), each in a sandboxed child of the
-// sweep's own, and without the sandbox.
+// is what host::Sweep pays for one battle, one child at a time: its share
+// of the child (which plays a batch of battles, each on its own pristine
+// copy of the plug-in), the plug-in entered, a whole simulated battle of
+// Dorran1 at difficulty 1, its record read and counted. Both run in turns
+// on the same core, several rounds, and each keeps its best round, so that
+// other work on the machine weighs as little as it can. Battles are timed
+// as scrhost sweeps (the child in the sandbox) and without the sandbox.
 //
 // Last, the part of a battle that no battle model can save: the same
 // battles, as scrhost sweeps them, ended by the host at their first
-// second (--max-time 1): the child, the plug-in entered, its set-up (its
-// units created, placed and registered), one second, its end and its
-// record.
+// second (--max-time 1): the child's share, the plug-in entered, its
+// set-up (its units created, placed and registered), one second, its end
+// and its record.
 //
 // Then the sweeping process's memory: its peak after 100 battles and after
 // 100,000 more (--memory 0 leaves this out).
@@ -119,10 +119,9 @@ void FloorHere(const host::Sandbox* sandbox, long children, Best& best) {
     best.Keep((NowUs() - start) / n, (ChildrenCpuUs() - cpu) / n);
 }
 
-// How the battles' children are made: as scrhost makes them (battle
-// servers in the sandbox), each a child of the sweeping process entering
-// the sandbox itself, or without the sandbox.
-enum class Mode { Servers, SandboxedChildren, Plain };
+// How the battles' children are made: as scrhost makes them (each enters
+// the sandbox), or without the sandbox.
+enum class Mode { Sandboxed, Plain };
 
 host::SweepOptions Battles(const std::string& plugin, int battles, const host::Sandbox& sandbox, Mode mode) {
     host::SweepOptions options;
@@ -130,8 +129,7 @@ host::SweepOptions Battles(const std::string& plugin, int battles, const host::S
     options.battles = battles;
     options.difficulties = {1};
     options.jobs = 1;
-    if (mode != Mode::Plain) options.enterChild = [&sandbox](int fd) { sandbox.Enter(fd); };
-    if (mode == Mode::Servers) options.enterServer = [&sandbox](int fd) { return sandbox.EnterServer(fd); };
+    if (mode == Mode::Sandboxed) options.enterChild = [&sandbox](int fd) { sandbox.Enter(fd); };
     return options;
 }
 
@@ -172,23 +170,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     const host::Sandbox sandbox;
-    const host::SweepOptions servers = Battles(plugin, battles, sandbox, Mode::Servers);
-    const host::SweepOptions children = Battles(plugin, battles, sandbox, Mode::SandboxedChildren);
+    const host::SweepOptions sandboxed = Battles(plugin, battles, sandbox, Mode::Sandboxed);
     const host::SweepOptions plain = Battles(plugin, battles, sandbox, Mode::Plain);
-    host::SweepOptions firstSecond = servers;
+    host::SweepOptions firstSecond = sandboxed;
     firstSecond.play.maxTime = 1;
 
     // One warm-up of each, then the rounds, in turns.
-    Best floor, floorHere, floorSandboxed, battle, battleChildren, battleServers, battleFirstSecond, ignored;
+    Best floor, floorHere, floorSandboxed, battle, battleSandboxed, battleFirstSecond, ignored;
     Floor(battles / 10 + 1, ignored);
-    Sweep(Battles(plugin, battles / 10 + 1, sandbox, Mode::Servers), ignored);
+    Sweep(Battles(plugin, battles / 10 + 1, sandbox, Mode::Sandboxed), ignored);
     for (int r = 0; r < rounds; ++r) {
         Floor(battles, floor);
-        Sweep(servers, battleServers);
+        Sweep(sandboxed, battleSandboxed);
         FloorHere(&sandbox, battles, floorSandboxed);
         Sweep(plain, battle);
         FloorHere(nullptr, battles, floorHere);
-        Sweep(children, battleChildren);
         Sweep(firstSecond, battleFirstSecond);
     }
 
@@ -201,15 +197,14 @@ int main(int argc, char** argv) {
     row("empty child of the sweeping process", floorHere);
     row("  the same, entering the sandbox", floorSandboxed);
     row("sweep battle, no sandbox", battle);
-    row("sweep battle, a sandboxed child of the sweep's", battleChildren);
-    row("sweep battle, from a sandboxed server (as scrhost)", battleServers);
+    row("sweep battle, in the sandbox (as scrhost sweeps)", battleSandboxed);
     row("  the same, ended at its first second (fixed cost)", battleFirstSecond);
-    std::printf("\nsweep battles per second on this core, as scrhost sweeps: %.0f\n", 1e6 / battleServers.wall);
+    std::printf("\nsweep battles per second on this core, as scrhost sweeps: %.0f\n", 1e6 / battleSandboxed.wall);
 
     if (memory > 0) {
-        Sweep(Battles(plugin, 100, sandbox, Mode::Servers), ignored);
+        Sweep(Battles(plugin, 100, sandbox, Mode::Sandboxed), ignored);
         const long after100 = MaxRssKb();
-        Sweep(Battles(plugin, memory, sandbox, Mode::Servers), ignored);
+        Sweep(Battles(plugin, memory, sandbox, Mode::Sandboxed), ignored);
         const long afterMany = MaxRssKb();
         std::printf("\npeak memory of the sweeping process: %ld KB after 100 battles, %ld KB after %d more (%+ld KB)\n",
                     after100, afterMany, memory, afterMany - after100);

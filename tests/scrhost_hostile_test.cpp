@@ -256,6 +256,15 @@ std::vector<HostileCase> MakeCases() {
         {"HangsInASweep",
          [] { return Invocation{{"sweep", kTestDir + "/Hang.scr", "--battles", "2", "--difficulty", "1", "--battle-timeout", "1"}}; },
          3, {}, "CRASHES at difficulty 1: 2 (first: did not finish within 1 s), seeds: 1 2"},
+        // One child at a time, which would play the three in one batch: a
+        // hung battle is ended with its child, and the battles after it go
+        // to the next child, each with a time limit of its own.
+        {"HangsInABatch",
+         [] {
+             return Invocation{{"sweep", kTestDir + "/Hang.scr", "--battles", "3", "--difficulty", "1", "--jobs", "1",
+                                "--battle-timeout", "1"}};
+         },
+         3, {}, "CRASHES at difficulty 1: 3 (first: did not finish within 1 s), seeds: 1 2 3"},
         {"ClosedPipe", [] { return Invocation{{"play", kDorran1, "--trace"}, Out::OneLine}; }, 0, {}},
         {"ClosedPipeSweep", [] { return Invocation{{"sweep", kDorran1, "--battles", "3"}, Out::OneLine}; }, 0, {}},
         {"FullDisk", [] { return Invocation{{"play", kDorran1}, Out::FullDisk}; }, 2,

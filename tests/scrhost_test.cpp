@@ -656,10 +656,10 @@ TEST(ScrhostSweep, FreshPluginPerBattleAndCrashSeedsListed) {
     }
 }
 
-// A sweep's battles are forked by sandboxed battle servers: a battle may
-// still end itself with a signal (std::abort), as in a battle of its own,
-// and one that forks is ended at the call, which is named, as the sandbox
-// names any other.
+// A sweep's battles are played in batches by sandboxed children: a battle
+// may still end itself with a signal (std::abort), as in a battle of its
+// own, and one that forks is ended at the call, which is named, as the
+// sandbox names any other; either way the battles after it are played.
 TEST(ScrhostSweep, BattlesSignalThemselvesButNeverFork) {
     if (kEmulated) GTEST_SKIP() << "scrhost cannot have its sandbox under an emulator";
     // A sanitizer's runtime may catch the signal and end the child itself.

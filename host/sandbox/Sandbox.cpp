@@ -19,7 +19,6 @@
 #include <string>
 
 #include "Isolation.h"
-#include "Server.h"
 
 // The sanitizers' runtimes (AddressSanitizer, UndefinedBehaviorSanitizer),
 // where a build has them: weak, so null in any other build.
@@ -52,8 +51,6 @@ enum class Allow {
     NotExecutable,   // the third argument (the protection) has no PROT_EXEC
     ToItself,        // the first argument is the child's own process id, the third a signal other than SIGSYS
     NotSigsys,       // the first argument is a signal other than SIGSYS, by its number
-    Notify,          // the sweep that runs a battle server decides (see ServeBattles in Sweep.cpp)
-    DeathSignal,     // prctl(PR_SET_PDEATHSIG, SIGKILL) alone
 };
 
 struct Rule {
@@ -125,23 +122,6 @@ constexpr Rule kSanitizerRules[] = {
     {"pipe2", Allow::Always},
     {"write", Allow::Always},
     {"close", Allow::Always},
-};
-
-// What a battle server needs besides (host/sim/Sweep.h): it forks its
-// battles, which the sweep allows for the server alone (a battle that
-// forks is ended as for any forbidden call), asks the sweep for its next
-// battle through a call no battle makes, and waits for each battle to
-// end; a battle starts as the C library starts a forked child, and dies
-// with its server. Its battles inherit this filter: tgkill, which a
-// battle may send to itself alone, is the sweep's to check there, as the
-// filter cannot know each battle's process id.
-constexpr Rule kServerRules[] = {
-    {"clone", Allow::Notify},
-    {BATTLE_SERVER_CALL_NAME, Allow::Notify},
-    {"waitid", Allow::Always},
-    {"set_robust_list", Allow::Always},
-    {"getppid", Allow::Always},
-    {"prctl", Allow::DeathSignal},
 };
 
 // The highest signal number of Linux (SIGRTMAX of the kernel).
@@ -247,12 +227,6 @@ void AddAction(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) 
         case Allow::Always:
             allowIf({});
             break;
-        case Allow::Notify:
-            Check(seccomp_rule_add_array(ctx, SCMP_ACT_NOTIFY, call, 0, nullptr), what.c_str());
-            break;
-        case Allow::DeathSignal:
-            allowIf({Argument(0, SCMP_CMP_EQ, PR_SET_PDEATHSIG), Argument(1, SCMP_CMP_EQ, SIGKILL)});
-            break;
         case Allow::ToOutputs:
             for (const int fd : {STDOUT_FILENO, STDERR_FILENO, child->reportFd}) {
                 allowIf({Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(fd))});
@@ -327,24 +301,13 @@ scmp_filter_ctx NewFilter() {
 // The whole filter as the kernel's BPF program, with the stand-ins for a
 // child's values, and where they stand in it; empty when either is not
 // found (a child then builds its filter with libseccomp).
-std::vector<sock_filter> CompiledFilter(bool server, std::vector<std::size_t>& fdAt, std::vector<std::size_t>& pidAt) {
+std::vector<sock_filter> CompiledFilter(std::vector<std::size_t>& fdAt, std::vector<std::size_t>& pidAt) {
     scmp_filter_ctx filter = NewFilter();
     std::vector<sock_filter> program;
     int ends[2] = {-1, -1};
     try {
         const ChildValues marks{static_cast<int>(kReportFdMark), static_cast<pid_t>(kPidMark)};
-        ForEachRule([&](const Rule& rule) {
-            // The filter cannot tell a server's battles apart: their
-            // signals to themselves are the sweep's to allow.
-            if (server && rule.allow == Allow::ToItself) {
-                AddAction(filter, Rule{rule.call, Allow::Notify}, &marks);
-            } else {
-                AddRule(filter, rule, &marks);
-            }
-        });
-        if (server) {
-            for (const Rule& rule : kServerRules) AddAction(filter, rule, &marks);
-        }
+        ForEachRule([&](const Rule& rule) { AddRule(filter, rule, &marks); });
         // libseccomp writes the program to a descriptor: a pipe, read back
         // whole once written (a filter is far smaller than a pipe holds).
         if (::pipe(ends) != 0) throw SandboxError(std::string("cannot build the system-call filter: ") + std::strerror(errno));
@@ -377,8 +340,7 @@ std::vector<sock_filter> CompiledFilter(bool server, std::vector<std::size_t>& f
         if (program[i].k == kReportFdMark) fdAt.push_back(i);
         if (program[i].k == kPidMark) pidAt.push_back(i);
     }
-    // A server's filter compares no process id.
-    if (fdAt.empty() || pidAt.empty() != server) program.clear();
+    if (fdAt.empty() || pidAt.empty()) program.clear();
     return program;
 }
 
@@ -399,16 +361,7 @@ Sandbox::Sandbox() {
     // The filter is compiled here once; a child puts its own values into
     // its copy and hands it to the kernel. Compiling it in every child cost
     // more than creating the child.
-    program_ = CompiledFilter(false, reportFdAt_, pidAt_);
-    // A libseccomp or kernel without notifications gives no server's
-    // filter, and neither does a build with a sanitizer, whose runtime
-    // does more than the filter allows when a server forks.
-    try {
-        std::vector<std::size_t> none;
-        if (!sanitized) serverProgram_ = CompiledFilter(true, serverReportFdAt_, none);
-    } catch (const SandboxError&) {
-        serverProgram_.clear();
-    }
+    program_ = CompiledFilter(reportFdAt_, pidAt_);
     filter_ = NewFilter();
 }
 
@@ -456,27 +409,14 @@ void Sandbox::PrepareToEnter(int reportFd) const {
 namespace {
 
 // Hands the compiled program, with the child's values put in, to the
-// kernel; the kernel's answer (a listener with the flag for one).
-long Load(std::vector<sock_filter> program, unsigned flags) {
+// kernel; 0, or -1 with errno.
+long Load(std::vector<sock_filter> program) {
     const sock_fprog load{static_cast<unsigned short>(program.size()), program.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
-    return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &load);
+    return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &load);
 }
 
 }  // namespace
-
-int Sandbox::EnterServer(int reportFd) const {
-    if (serverProgram_.empty()) return -1;
-    PrepareToEnter(reportFd);
-    std::vector<sock_filter> program = serverProgram_;
-    for (const std::size_t i : serverReportFdAt_) program[i].k = static_cast<std::uint32_t>(reportFd);
-    const long listener = Load(std::move(program), SECCOMP_FILTER_FLAG_NEW_LISTENER);
-    if (listener < 0 && errno == EINVAL) return -1;  // a kernel without listeners: nothing was installed
-    if (listener < 0) {
-        throw SandboxError(std::string("the kernel refused the system-call filter (seccomp): ") + std::strerror(errno));
-    }
-    return static_cast<int>(listener);
-}
 
 void Sandbox::Enter(int reportFd) const {
     PrepareToEnter(reportFd);
@@ -487,7 +427,7 @@ void Sandbox::Enter(int reportFd) const {
         std::vector<sock_filter> program = program_;
         for (const std::size_t i : reportFdAt_) program[i].k = static_cast<std::uint32_t>(reportFd);
         for (const std::size_t i : pidAt_) program[i].k = static_cast<std::uint32_t>(pid);
-        if (Load(std::move(program), 0) != 0) {
+        if (Load(std::move(program)) != 0) {
             throw SandboxError(std::string("the kernel refused the system-call filter (seccomp): ") + std::strerror(errno));
         }
         return;

@@ -58,15 +58,6 @@ public:
     // filter). Throws SandboxError when the kernel refuses it.
     void Enter(int reportFd) const;
 
-    // In a battle server (host/sim/Sweep.h), after the plug-in is loaded
-    // and before its first battle: the same, with what a server needs
-    // besides, and a listener through which the sweep decides on the
-    // calls the filter leaves to it. Its battles inherit the filter: the
-    // kernel checks a filter once, for the server, not for every battle.
-    // The listener, or -1, with nothing installed, when this system has
-    // no listeners. Throws SandboxError when the kernel refuses the filter.
-    int EnterServer(int reportFd) const;
-
 private:
     void PrepareToEnter(int reportFd) const;  // the SIGSYS handler, its stack, what a sanitizer needs
 
@@ -76,8 +67,6 @@ private:
     // instructions; empty when this libseccomp's program did not show them.
     std::vector<sock_filter> program_;
     std::vector<std::size_t> reportFdAt_, pidAt_;
-    std::vector<sock_filter> serverProgram_;  // a battle server's, with its report descriptor's stand-in
-    std::vector<std::size_t> serverReportFdAt_;
     void* filter_;                    // libseccomp's filter of the shared rules (scmp_filter_ctx), for when program_ is empty
 };
 

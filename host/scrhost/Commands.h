@@ -139,9 +139,6 @@ int SetUpSandbox(bool on);
 // it: enters the sandbox, when it is on, reporting a forbidden call to the
 // parent through fd.
 void EnterSandbox(int fd);
-// For a sweep's battle servers (host/sim/Sweep.h): how a server enters the
-// sandbox, or nothing when it is off.
-std::function<int(int fd)> SandboxServer();
 
 // The user's plug-in as a child process loads it: every fresh instance the
 // command needs, loaded from the private copies the parent made, before

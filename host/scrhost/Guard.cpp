@@ -147,11 +147,6 @@ void EnterSandbox(int fd) {
     if (sandbox != nullptr) sandbox->Enter(fd);
 }
 
-std::function<int(int fd)> SandboxServer() {
-    if (sandbox == nullptr) return {};
-    return [](int fd) { return sandbox->EnterServer(fd); };
-}
-
 Source::Source(const host::PluginFile& file, host::ChildWriter& out) : file_(file), out_(out) {
     for (int copy = 0; copy < file.Copies(); ++copy) libraries_.push_back(std::make_unique<host::PluginLibrary>(file, copy));
     EnterSandbox(out.fd());

@@ -53,7 +53,6 @@ int SweepCommand(SweepRequest request) {
     const InterruptsStopTheSweep stopper;
     o.interrupted = [] { return interruptedBy != 0; };
     o.enterChild = EnterSandbox;
-    o.enterServer = SandboxServer();
     if (request.progress && ::isatty(STDERR_FILENO) != 0) {
         long shown = -1;
         o.progress = [&shown](long done, long total) {

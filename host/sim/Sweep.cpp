@@ -1,12 +1,8 @@
 #include "Sweep.h"
 
 #include <fcntl.h>
-#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,17 +10,22 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "Isolation.h"
-#include "Server.h"
 
 namespace host {
 
 namespace {
+
+// The most battles a child plays, one on each copy of the plug-in that
+// a sweep loads: its first battle's cost spread over 16.
+constexpr long kBatch = 16;
 
 // What a child reports of one battle.
 struct BattleRecord {
@@ -53,15 +54,6 @@ void ReadAvailable(int fd, std::string& into) {
         read += static_cast<std::size_t>(n);
         if (into.size() < kPipeHolds) into.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-// What the child wrote, read without waiting once the child has ended: all
-// that a child that has ended can have written.
-std::string ReadPayload(int fd) {
-    ::fcntl(fd, F_SETFL, O_NONBLOCK);  // a fresh pipe's read end, no other flag
-    std::string payload;
-    ReadAvailable(fd, payload);
-    return payload;
 }
 
 // The battle's record at the start of the payload; false when it is not
@@ -111,11 +103,20 @@ public:
 
     long total() const { return total_; }
     int Timeout() const { return options_.timeoutSeconds; }
-    bool AllHandedOut() const { return launched_ >= total_; }
+    bool AllHandedOut() const { return returned_.empty() && launched_ >= total_; }
+    // The battles not handed out yet, or handed back.
+    long Unassigned() const { return static_cast<long>(returned_.size()) + total_ - launched_; }
     bool AllDone() const { return done_ >= total_; }
     bool Interrupted() const { return options_.interrupted && options_.interrupted(); }
-    // The next battle's number.
-    long HandOut() { return launched_++; }
+    // The next battle's number: one handed back first.
+    long HandOut() {
+        if (returned_.empty()) return launched_++;
+        const long battle = returned_.front();
+        returned_.pop_front();
+        return battle;
+    }
+    // A battle handed out and not played, to be handed out again.
+    void GiveBack(long battle) { returned_.push_back(battle); }
 
     std::uint32_t Seed(long battle) const {
         return options_.firstSeed + static_cast<std::uint32_t>(battle % options_.battles);
@@ -129,10 +130,9 @@ public:
     }
 
     // Counts a battle whose child ended with wstatus, having written
-    // payload; timedOut: this process ended it at its time limit;
-    // forbidden: the call the sandbox ended it for, when the sweep ended it
-    // (else it is read from the payload).
-    void Finish(long battle, int wstatus, std::string payload, bool timedOut, const std::string& forbidden = "") {
+    // payload (a record, or what came after the last one); timedOut: this
+    // process ended it at its time limit.
+    void Finish(long battle, int wstatus, std::string payload, bool timedOut) {
         BattleRecord r{};
         const bool recorded = TakeRecord(payload, r);
         DifficultySweep& d = summary_.difficulties[Difficulty(battle)];
@@ -141,22 +141,15 @@ public:
         } else {
             ChildStatus how;
             how.timeout = options_.timeoutSeconds;
-            how.timedOut = timedOut && forbidden.empty();
+            how.timedOut = timedOut;
             if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
             if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
             how.payload = std::move(payload);
             TakeForbiddenCall(how, wstatus);
-            if (!forbidden.empty()) how.forbiddenCall = forbidden;
             const bool garbled = WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;  // it ended well, its record did not come
             d.CountCrash(Seed(battle), how.Hung(), how.Forbidden(),
                          garbled ? "ended without a readable record (the plug-in wrote into scrhost's pipe)" : how.Describe());
         }
-        Done();
-    }
-
-    // A battle ended otherwise, with this said of it.
-    void FinishAsCrash(long battle, const std::string& how) {
-        summary_.difficulties[Difficulty(battle)].CountCrash(Seed(battle), false, false, how);
         Done();
     }
 
@@ -172,6 +165,7 @@ private:
     long total_ = 0;
     long launched_ = 0;
     long done_ = 0;
+    std::deque<long> returned_;
 };
 
 // Battles in flight at a time: --jobs, or one more than the cores this
@@ -205,47 +199,104 @@ void Wait(std::vector<pollfd>& fds, int timeout) {
     }
 }
 
-// One child per battle: forked from this process, it enters the sandbox
-// (options.enterChild) and plays.
-void PlayInChildren(const SweepOptions& options, const PluginLibrary& library, Book& book, ChildEvents& events) {
-    struct InFlight {
-        pid_t pid;
-        int fd;
-        long battle;
-        ChildDeadline deadline;
-    };
+// A battle child plays a batch: battles one after another in one process,
+// each on a copy of the plug-in of its own. The copies are loaded by this
+// process before it forks, and never entered here: each is as freshly
+// loaded in the child as it would be in a process of its own. A process
+// per battle would cost several times more than the battle: the child's
+// first writes to its memory each copy a page, the code it runs is mapped
+// in again, the sandbox is entered. A batch pays that once.
+//
+// The child writes one record per battle, in order. A battle that crashes,
+// hangs (its time limit runs from the record before) or is ended by the
+// sandbox ends its child: it is counted as such, and the battles of the
+// batch it had not reached are handed out again.
+
+// Battles one after another, battle i on copy i; the first battle's code
+// that is not 0 ends the batch.
+int PlayBatch(const std::vector<const PluginLibrary*>& copies, const Book& book, const std::vector<long>& battles, int fd) {
+    for (std::size_t i = 0; i < battles.size(); ++i) {
+        const int code = PlayChild(*copies[i], book.Play(battles[i]), fd);
+        if (code != 0) return code;
+    }
+    return 0;
+}
+
+struct Batch {
+    pid_t pid;
+    int fd;
+    std::deque<long> battles;  // not yet recorded, in the order played
+    ChildDeadline deadline;    // the battle in play's
+    std::string payload;       // what came after the last record
+    bool unreadable = false;   // something that was no record came
+    bool hungUp = false;       // the child closed its pipe: it is ending
+};
+
+// Counts the records that have come, in order.
+void TakeRecords(Batch& b, Book& book, int timeoutSeconds) {
+    while (!b.unreadable && !b.battles.empty() && b.payload.size() >= sizeof(BattleRecord)) {
+        BattleRecord r{};
+        if (!TakeRecord(b.payload, r)) {
+            b.unreadable = true;  // the battle in play wrote into the pipe: it is settled when the child ends
+            return;
+        }
+        book.Finish(b.battles.front(), 0, b.payload.substr(0, sizeof r), false);
+        b.payload.erase(0, sizeof r);
+        b.battles.pop_front();
+        b.deadline = ChildDeadline(timeoutSeconds);
+    }
+}
+
+void PlayInBatches(const SweepOptions& options, const std::vector<const PluginLibrary*>& copies, Book& book,
+                   ChildEvents& events) {
     const long jobs = Jobs(options);
-    std::vector<InFlight> flying;
+    const long most = static_cast<long>(copies.size());
+    std::vector<Batch> flying;
     flying.reserve(static_cast<std::size_t>(jobs));
     const auto launch = [&]() {
-        const long battle = book.HandOut();
+        // The battles left, shared among the children in flight, at most
+        // one per copy: the last batches get smaller, so that the children
+        // end together.
+        const long size = std::clamp((book.Unassigned() + jobs - 1) / jobs, 1L, most);
+        std::vector<long> battles;
+        while (static_cast<long>(battles.size()) < size && !book.AllHandedOut()) battles.push_back(book.HandOut());
         const SpawnedChild child = SpawnChild([&](int fd) {
-            const PlayOptions play = book.Play(battle);
             if (options.enterChild) options.enterChild(fd);
-            return PlayChild(library, play, fd);
+            return PlayBatch(copies, book, battles, fd);
         });
-        flying.push_back({child.pid, child.fd, battle, ChildDeadline(options.timeoutSeconds)});
+        ::fcntl(child.fd, F_SETFL, O_NONBLOCK);
+        flying.push_back({child.pid, child.fd, {battles.begin(), battles.end()}, ChildDeadline(options.timeoutSeconds), {}});
     };
 
     while (!book.AllDone()) {
         if (book.Interrupted()) {
             // The battles in flight are stopped, not counted.
-            for (const InFlight& child : flying) EndChild(child.pid, child.fd);
+            for (const Batch& b : flying) EndChild(b.pid, b.fd);
             return;
         }
         while (!book.AllHandedOut() && static_cast<long>(flying.size()) < jobs) launch();
 
-        // Wait for a child to end, the first time limit, or a signal. A
-        // child that ended at any time since the last look left its mark
-        // in events.fd().
+        // Wait for a record, a child's end, the first time limit, or a
+        // signal. A child that ended at any time since the last look left
+        // its mark in events.fd().
         int timeout = -1;
-        for (const InFlight& child : flying) {
-            const int t = child.deadline.PollTimeout();
+        std::vector<pollfd> wake{{events.fd(), POLLIN, 0}};
+        for (const Batch& b : flying) {
+            // A pipe its child closed stays readable: the child's end is
+            // waited for through events.fd() instead (poll skips fd -1).
+            wake.push_back({b.hungUp ? -1 : b.fd, POLLIN, 0});
+            const int t = b.deadline.PollTimeout();
             if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
         }
-        std::vector<pollfd> wake{{events.fd(), POLLIN, 0}};
         Wait(wake, timeout);
         events.Drain();
+        for (std::size_t i = 0; i < flying.size(); ++i) {
+            const short revents = wake[i + 1].revents;
+            if ((revents & (POLLIN | POLLHUP)) == 0) continue;
+            ReadAvailable(flying[i].fd, flying[i].payload);
+            TakeRecords(flying[i], book, options.timeoutSeconds);
+            if ((revents & POLLHUP) != 0) flying[i].hungUp = true;
+        }
 
         // Every child that has ended, and those whose time ran out.
         for (auto it = flying.begin(); it != flying.end();) {
@@ -257,270 +308,20 @@ void PlayInChildren(const SweepOptions& options, const PluginLibrary& library, B
                 continue;
             }
             if (pid < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
-            const InFlight child = *it;
+            Batch b = std::move(*it);
             it = flying.erase(it);
-            std::string payload = ReadPayload(child.fd);
-            ::close(child.fd);
-            const bool timedOut = child.deadline.Expired() && WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
+            ReadAvailable(b.fd, b.payload);  // all that a child that has ended can have written
+            ::close(b.fd);
+            TakeRecords(b, book, options.timeoutSeconds);
+            if (b.battles.empty()) continue;
+            const bool timedOut = b.deadline.Expired() && WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
             // A child the user's interrupt killed with us was not a crash.
             if (book.Interrupted() && WIFSIGNALED(wstatus) && !timedOut) continue;
-            book.Finish(child.battle, wstatus, std::move(payload), timedOut);
+            // The battle in play ended the child; those after it are played again.
+            book.Finish(b.battles.front(), wstatus, std::move(b.payload), timedOut);
+            for (std::size_t i = 1; i < b.battles.size(); ++i) book.GiveBack(b.battles[i]);
         }
     }
-}
-
-// ---- battle servers
-//
-// Entering the sandbox costs a process more than its creation: the kernel
-// checks and compiles the filter, and frees it at the end. A battle
-// server enters it once: a child of this process that, sandboxed, forks
-// one battle after another from its own pristine copy of the plug-in
-// (it never calls into it), and every battle inherits the filter.
-//
-// The filter leaves to this process, through a listener, what it cannot
-// decide by itself: a fork is allowed to the server alone (a battle that
-// forks is ended, as for any forbidden call), so is the call through
-// which the server asks for its next battle and says how the last one
-// ended, and a battle may send a signal to itself alone. This process
-// tells the server from its battles by process id, which a battle cannot
-// take. A battle is the server's child, which reaps it, and writes its
-// record into the server's pipe, one battle at a time. A battle that runs
-// out of time is ended with its server (it dies with it), which is
-// replaced: this process ends no process it did not start itself, but a
-// battle waiting in a call it has yet to answer (one the sandbox forbids),
-// which cannot have ended, nor been reaped, meanwhile.
-
-struct Server {
-    pid_t pid = 0;
-    int report = -1;           // the pipe the server and its battles write to
-    int listener = -1;         // the sandbox's, in this process
-    long battle = -1;          // the battle it runs, or -1
-    ChildDeadline deadline{0};  // the battle's
-    std::string payload;       // what the battle wrote so far
-    std::string forbidden;     // the call this process ended the battle for
-    bool done = false;         // told there is no next battle
-};
-
-// The server's whole life: the sandbox with its listener, which it hands
-// to this process by number, then battles until there is none.
-int ServeBattles(const SweepOptions& options, const PluginLibrary& library, const Book& book, int fd) {
-    const int listener = options.enterServer(fd);
-    const std::int32_t number = listener;
-    if (!WriteAll(fd, &number, sizeof number) || listener < 0) return 2;
-    const pid_t server = ::getpid();
-    long battle = ::syscall(BATTLE_SERVER_CALL, SERVER_NEXT, 0, 0, 0, 0);
-    while (battle >= 0) {
-        const pid_t pid = ::fork();
-        if (pid < 0) return 2;
-        if (pid == 0) {
-            // The battle dies with its server.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != server) ::_exit(2);
-            ::_exit(PlayChild(library, book.Play(battle), fd));
-        }
-        siginfo_t info{};
-        while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED) != 0) {
-            if (errno != EINTR) return 2;
-        }
-        const int wstatus = info.si_code == CLD_EXITED ? (info.si_status & 0xff) << 8
-                                                       : (info.si_status & 0x7f) | (info.si_code == CLD_DUMPED ? 0x80 : 0);
-        battle = ::syscall(BATTLE_SERVER_CALL, SERVER_ENDED, battle, wstatus, 0, 0);
-    }
-    return 0;
-}
-
-// Reads what is in a server's pipe (it stays open while the server lives)
-// into what its battle wrote.
-void Drain(Server& s) { ReadAvailable(s.report, s.payload); }
-
-// A started server, or one with report -1 when this system cannot have
-// one (its sandbox has no listener, or its listener cannot be had here).
-Server StartServer(const SweepOptions& options, const PluginLibrary& library, const Book& book) {
-    const SpawnedChild child = SpawnChild([&](int fd) { return ServeBattles(options, library, book, fd); });
-    Server s;
-    s.pid = child.pid;
-    s.report = child.fd;
-    // Its listener's number, the first thing it writes.
-    std::int32_t number = -1;
-    std::size_t got = 0;
-    while (got < sizeof number) {
-        pollfd wait{child.fd, POLLIN, 0};
-        if (::poll(&wait, 1, 10000) <= 0) break;
-        const ssize_t n = ::read(child.fd, reinterpret_cast<char*>(&number) + got, sizeof number - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (got == sizeof number && number >= 0) {
-        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child.pid, 0));
-        if (pidfd >= 0) {
-            s.listener = static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, number, 0));
-            ::close(pidfd);
-        }
-    }
-    if (s.listener < 0) {
-        EndChild(child.pid, child.fd);
-        s.report = -1;
-        return s;
-    }
-    ::fcntl(s.report, F_SETFL, O_NONBLOCK);
-    ::fcntl(s.listener, F_SETFD, FD_CLOEXEC);
-    return s;
-}
-
-// The name of a call the filter leaves to this process, for a report.
-const char* NotifiedCallName(int number) {
-    if (number == SYS_clone) return "clone";
-    if (number == SYS_tgkill) return "tgkill";
-    if (number == BATTLE_SERVER_CALL) return BATTLE_SERVER_CALL_NAME;
-    return "unknown";
-}
-
-// Answers one call a server or its battle made.
-void Answer(Server& s, Book& book) {
-    static const seccomp_notif_sizes sizes = [] {
-        seccomp_notif_sizes got{};
-        if (::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &got) != 0) {
-            got.seccomp_notif = sizeof(seccomp_notif);
-            got.seccomp_notif_resp = sizeof(seccomp_notif_resp);
-        }
-        return got;
-    }();
-    std::vector<std::uint64_t> requestSpace(std::max<std::size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)) / 8 + 1);
-    std::vector<std::uint64_t> answerSpace(std::max<std::size_t>(sizes.seccomp_notif_resp, sizeof(seccomp_notif_resp)) / 8 + 1);
-    auto* request = reinterpret_cast<seccomp_notif*>(requestSpace.data());
-    auto* answer = reinterpret_cast<seccomp_notif_resp*>(answerSpace.data());
-    if (::ioctl(s.listener, SECCOMP_IOCTL_NOTIF_RECV, request) != 0) return;  // the caller died meanwhile, or none
-    answer->id = request->id;
-    const int number = request->data.nr;
-    const auto* args = request->data.args;
-    const auto caller = static_cast<pid_t>(request->pid);
-    if (caller == s.pid && number == SYS_clone) {
-        answer->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-    } else if (caller == s.pid && number == BATTLE_SERVER_CALL && (args[0] == SERVER_NEXT || args[0] == SERVER_ENDED)) {
-        if (args[0] == SERVER_ENDED && s.battle >= 0) {
-            const int wstatus = static_cast<int>(args[2]);
-            Drain(s);
-            // A battle the user's interrupt ended was not a crash.
-            if (!(book.Interrupted() && WIFSIGNALED(wstatus))) {
-                book.Finish(s.battle, wstatus, std::move(s.payload), false, s.forbidden);
-            }
-        }
-        s.payload.clear();
-        s.forbidden.clear();
-        s.battle = -1;
-        if (s.done || book.AllHandedOut() || book.Interrupted()) {
-            s.done = true;
-            answer->val = -1;
-        } else {
-            s.battle = book.HandOut();
-            s.deadline = ChildDeadline(book.Timeout());
-            answer->val = s.battle;
-        }
-    } else if (caller != s.pid && number == SYS_tgkill && args[0] == static_cast<std::uint64_t>(caller) && args[2] != SIGSYS) {
-        answer->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;  // a battle's signal to itself
-    } else {
-        // A battle (or the server, which never does) tried what its
-        // sandbox forbids: ended at the call, which is named, as the
-        // sandbox ends any other. It is the server's child, waiting in
-        // the call, not yet reaped: its id is still its own.
-        if (caller != s.pid) s.forbidden = NotifiedCallName(number);
-        if (::ioctl(s.listener, SECCOMP_IOCTL_NOTIF_ID_VALID, &request->id) == 0) ::kill(caller, SIGKILL);
-        answer->error = -EPERM;
-    }
-    ::ioctl(s.listener, SECCOMP_IOCTL_NOTIF_SEND, answer);  // fails when the caller died meanwhile
-}
-
-// Ends a server and its battle, and reaps the server.
-void Stop(Server& s) {
-    EndChild(s.pid, s.report);
-    ::close(s.listener);
-}
-
-// The battles through servers; false, with none played, when this system
-// cannot have them (the caller then plays them in children of their own).
-bool PlayInServers(const SweepOptions& options, const PluginLibrary& library, Book& book, ChildEvents& events) {
-    const long jobs = std::min(Jobs(options), book.total());
-    std::vector<Server> servers;
-    for (long i = 0; i < jobs; ++i) {
-        Server s;
-        try {
-            s = StartServer(options, library, book);
-        } catch (const std::system_error&) {
-            if (servers.empty()) throw;
-            break;  // as many as this process may have (descriptors, processes)
-        }
-        if (s.report < 0) {
-            if (servers.empty()) return false;
-            break;  // as many as it could have
-        }
-        servers.push_back(s);
-    }
-
-    while (!servers.empty()) {
-        if (book.Interrupted()) {
-            // The battles in flight are stopped, not counted.
-            for (Server& s : servers) Stop(s);
-            return true;
-        }
-        int timeout = -1;
-        std::vector<pollfd> wake{{events.fd(), POLLIN, 0}};
-        for (const Server& s : servers) {
-            wake.push_back({s.listener, POLLIN, 0});
-            wake.push_back({s.report, POLLIN, 0});
-            const int t = s.battle >= 0 ? s.deadline.PollTimeout() : -1;
-            if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
-        }
-        Wait(wake, timeout);
-        const bool ended = (wake[0].revents & POLLIN) != 0;
-        if (ended) events.Drain();
-        for (std::size_t i = 0; i < servers.size(); ++i) {
-            Server& s = servers[i];
-            if ((wake[1 + 2 * i + 1].revents & POLLIN) != 0) Drain(s);
-            if ((wake[1 + 2 * i].revents & POLLIN) != 0) Answer(s, book);
-            // Out of time: the battle ends with its server.
-            if (s.battle >= 0) s.deadline.Enforce(s.pid);
-        }
-        if (!ended && std::none_of(servers.begin(), servers.end(), [](const Server& s) { return s.deadline.Expired(); })) {
-            continue;
-        }
-        // Servers that ended: told to, ended for their battle's time
-        // limit, or (never by design) otherwise, with the battle they ran.
-        for (auto it = servers.begin(); it != servers.end();) {
-            int wstatus = 0;
-            const pid_t pid = ::waitpid(it->pid, &wstatus, WNOHANG);
-            if (pid == 0 || (pid < 0 && errno == EINTR)) {
-                ++it;
-                continue;
-            }
-            if (pid < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
-            if (it->battle >= 0 && it->deadline.Expired()) {
-                Drain(*it);
-                book.Finish(it->battle, SIGKILL, std::move(it->payload), true);
-            } else if (it->battle >= 0) {
-                ChildStatus how;
-                if (WIFSIGNALED(wstatus)) how.signal = WTERMSIG(wstatus);
-                if (WIFEXITED(wstatus)) how.rawExit = WEXITSTATUS(wstatus);
-                book.FinishAsCrash(it->battle, "its battle server " + how.Describe());
-            }
-            ::close(it->report);
-            ::close(it->listener);
-            const bool told = it->done;
-            it = servers.erase(it);
-            // Another in its place, for the battles left.
-            if (!told && !book.AllHandedOut()) {
-                try {
-                    Server s = StartServer(options, library, book);
-                    if (s.report >= 0) it = servers.insert(it, s) + 1;
-                } catch (const std::system_error&) {
-                    // None: the others, or children of their own, play the rest.
-                }
-            }
-        }
-    }
-    // Battles no server was left to play.
-    if (!book.AllDone() && !book.Interrupted()) PlayInChildren(options, library, book, events);
-    return true;
 }
 
 }  // namespace
@@ -532,7 +333,8 @@ SweepSummary Sweep(const SweepOptions& options) {
     if (lastSeed < options.firstSeed) throw std::invalid_argument("the seeds run past 4294967295");
 
     // A plug-in that crashes while loading must not take this process along.
-    const PluginFile file(options.path);
+    const long total = static_cast<long>(options.battles) * static_cast<long>(options.difficulties.size());
+    const PluginFile file(options.path, static_cast<int>(std::min<long>(kBatch, total)));
     const ChildStatus probe = RunIsolated(
         [&](ChildWriter& out) {
             try {
@@ -553,8 +355,14 @@ SweepSummary Sweep(const SweepOptions& options) {
     }
     if (probe.exitCode != 0) throw LoadError(probe.payload);
 
-    // Loaded here, entered in each battle's child only.
-    const PluginLibrary library(file);
+    // Loaded here, entered in the battles' children only: a copy for each
+    // battle of a batch.
+    std::vector<std::unique_ptr<PluginLibrary>> loaded;
+    std::vector<const PluginLibrary*> copies;
+    for (int i = 0; i < file.Copies(); ++i) {
+        loaded.push_back(std::make_unique<PluginLibrary>(file, i));
+        copies.push_back(loaded.back().get());
+    }
     SweepSummary summary;
     summary.plugin = std::filesystem::path(options.path).filename().string();
     summary.playerTeam = options.play.playerTeam;
@@ -567,7 +375,7 @@ SweepSummary Sweep(const SweepOptions& options) {
     }
     Book book(options, summary);
     ChildEvents events;  // before the first fork: no end of a child goes unnoticed
-    if (!options.enterServer || !PlayInServers(options, library, book, events)) PlayInChildren(options, library, book, events);
+    PlayInBatches(options, copies, book, events);
     summary.interrupted = book.Interrupted() && !book.AllDone();
     return summary;
 }
