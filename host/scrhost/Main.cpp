@@ -140,7 +140,7 @@ int Run(int argc, char** argv) {
     sweepCmd->add_option("--difficulty", sweep.sweep.difficulties, "Difficulties, separated by commas")
         ->delimiter(',')
         ->check(CLI::Range(0, 2));
-    sweepCmd->add_option("--jobs", sweep.sweep.jobs, "Battles in flight (default: one more than the cores scrhost may use)")
+    sweepCmd->add_option("--jobs", sweep.sweep.jobs, "Children playing battles at a time (default: one per core scrhost may use)")
         ->check(CLI::Range(1, 4096));
     sweepCmd->add_option("--team", sweep.sweep.play.playerTeam, "The player's team")->check(CLI::Range(0, 19));
     sweepCmd->add_option("--max-time", sweep.sweep.play.maxTime, "Seconds after which the player disengages")

@@ -168,11 +168,9 @@ private:
     std::deque<long> returned_;
 };
 
-// Battles in flight at a time: --jobs, or one more than the cores this
-// process may run on (taskset, a batch system's share of the machine): with
-// one per core, a core waits whenever its battle hands over to the next
-// (the record read, the next battle forked), and a sweep on two cores was
-// 15 to 20 percent slower.
+// Children in flight at a time: --jobs, or one per core this process may
+// run on (taskset, a batch system's share of the machine), not one per core
+// of the machine.
 long Jobs(const SweepOptions& options) {
     if (options.jobs > 0) return options.jobs;
     long cores = 0;
@@ -180,7 +178,7 @@ long Jobs(const SweepOptions& options) {
     CPU_ZERO(&allowed);
     if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
     if (cores < 1) cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return std::max(cores, 1L) + 1;
+    return std::max(cores, 1L);
 }
 
 // Ends a child of this process, reaps it and closes its pipe.

@@ -27,7 +27,7 @@ struct SweepOptions {
     std::uint32_t firstSeed = 1;             // seeds firstSeed .. firstSeed + battles - 1
     int battles = 100;                       // per difficulty
     std::vector<int> difficulties{0, 1, 2};
-    int jobs = 0;                            // children in flight; 0 = one more than the cores this process may use
+    int jobs = 0;                            // children in flight; 0 = one per core this process may use
     PlayOptions play;                        // the rest of every battle's options (seed and difficulty are set)
     // Called in the calling process after each battle: (done, total).
     std::function<void(long done, long total)> progress;
