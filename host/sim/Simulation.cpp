@@ -156,7 +156,7 @@ bool Simulation::DueTimers() {
 
 void Simulation::Step(SimUnit& u, float toX, float toY, float keepAway) {
     const float dx = toX - u.x, dy = toY - u.y;
-    const float d = std::hypot(dx, dy);
+    const float d = Hypot(dx, dy);
     const float go = std::min(u.stats.speed, d - keepAway);
     if (go <= 0.0f || d <= 0.0f) return;
     u.movedAt = now_;
@@ -170,7 +170,7 @@ bool Simulation::Moves() {
         if (!u.moving || !Active(u)) continue;
         const float speed = u.stats.speed > 0.0f ? u.stats.speed : 0.5f;  // ordered moves move anything
         const float dx = u.destX - u.x, dy = u.destY - u.y;
-        const float d = std::hypot(dx, dy);
+        const float d = Hypot(dx, dy);
         if (d > speed) {
             u.x += dx / d * speed;
             u.y += dy / d * speed;

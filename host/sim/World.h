@@ -77,7 +77,15 @@ struct SimUnit {
     int Row() const { return static_cast<int>(std::lround(y)); }
 };
 
-inline float Distance(const SimUnit& a, const SimUnit& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+// The length of (dx, dy), as the C library's hypotf gives it for finite
+// values: the squares, exact in double, summed and rooted in double, then
+// rounded to float. Inline, as the battle model asks for it several
+// thousand times a battle.
+inline float Hypot(float dx, float dy) {
+    return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+}
+
+inline float Distance(const SimUnit& a, const SimUnit& b) { return Hypot(a.x - b.x, a.y - b.y); }
 
 // The units in creation order. A unit stays where it is once added (the
 // battle keeps pointers to units), and the units are walked through every
