@@ -9,7 +9,11 @@
 // and is read as a sequence of host calls (FuzzHost). At exit the harness
 // prints the inputs run, the calls made into the plug-in and the rate.
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -37,12 +41,81 @@ std::string PluginName() {
     return name;
 }
 
+// Where the plug-in is mapped: its lowest address and the length of its
+// segments, as the loader maps them in one piece.
+struct Mapping {
+    std::uintptr_t base = 0;
+    std::size_t length = 0;
+};
+
+Mapping MappingOf(void* handle) {
+    Mapping m;
+    link_map* map = nullptr;
+    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return m;
+    struct Query {
+        const char* name;
+        Mapping* mapping;
+    } query{map->l_name, &m};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* q = static_cast<Query*>(data);
+            if (info->dlpi_name == nullptr || std::strcmp(info->dlpi_name, q->name) != 0) return 0;
+            const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            std::uintptr_t low = UINTPTR_MAX, high = 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const auto& ph = info->dlpi_phdr[i];
+                if (ph.p_type != PT_LOAD) continue;
+                low = std::min<std::uintptr_t>(low, (info->dlpi_addr + ph.p_vaddr) & ~(page - 1));
+                high = std::max<std::uintptr_t>(high, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+            }
+            if (high > low) *q->mapping = {low, ((high + page - 1) & ~(page - 1)) - low};
+            return 1;
+        },
+        &query);
+    return m;
+}
+
+Mapping loadedAt;  // where the plug-in's counters were last registered with libFuzzer
+
+// Makes the place the plug-in was unloaded from the one the loader picks
+// for its next load. The loader maps a library in one piece wherever the
+// kernel puts a mapping of that length: in the highest free gap that fits.
+// Until that gap is the old place, every higher gap that fits is filled
+// with an inaccessible placeholder, taken away once the plug-in is loaded.
+void ReserveAbove(const Mapping& wanted, std::vector<Mapping>& placeholders) {
+    for (int tries = 0; tries < 4096; ++tries) {
+        void* probe = ::mmap(nullptr, wanted.length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (probe == MAP_FAILED) return;
+        const auto at = reinterpret_cast<std::uintptr_t>(probe);
+        if (at <= wanted.base) {
+            ::munmap(probe, wanted.length);
+            return;
+        }
+        placeholders.push_back({at, wanted.length});
+    }
+}
+
+// libFuzzer keeps clearing and reading the counters of every place the
+// plug-in was loaded at: where the old place is no longer mapped, zero
+// pages stand in.
+void KeepCountersMapped(const Mapping& old) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    for (std::uintptr_t at = old.base; at < old.base + old.length; at += page) {
+        void* got = ::mmap(reinterpret_cast<void*>(at), page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (got != MAP_FAILED && got != reinterpret_cast<void*>(at)) ::munmap(got, page);  // a kernel without the flag
+    }
+}
+
 // Unloads the previous input's plug-in and loads it afresh. The unload
 // waits until the next input: libFuzzer reads the plug-in's coverage
 // counters after an input has run, so the library must still be mapped
-// then. Loaded again, it maps at the same address, and libFuzzer keeps
-// counting in the same module.
+// then. Loaded again at the same address, libFuzzer keeps counting in the
+// same module (ReserveAbove sees to it). Loaded elsewhere, the plug-in
+// registers its counters there as a module of their own, and the old
+// place must stay mapped (KeepCountersMapped): libFuzzer clears and reads
+// it around every input.
 host::Script* FreshScript() {
+    std::vector<Mapping> placeholders;
     if (library != nullptr) {
         ::dlclose(library);
         library = nullptr;
@@ -52,12 +125,17 @@ host::Script* FreshScript() {
             ::dlclose(still);
             fuzz::Violation(pluginPath + " stays loaded after dlclose: inputs would not start fresh");
         }
+        ReserveAbove(loadedAt, placeholders);
     }
     library = ::dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    for (const Mapping& m : placeholders) ::munmap(reinterpret_cast<void*>(m.base), m.length);
     if (library == nullptr) {
         std::fprintf(stderr, "scr_fuzz: cannot load %s: %s\n", pluginPath.c_str(), ::dlerror());
         std::exit(2);
     }
+    const Mapping now = MappingOf(library);
+    if (loadedAt.length != 0 && now.base != loadedAt.base) KeepCountersMapped(loadedAt);
+    loadedAt = now;
     void* entry = ::dlsym(library, SCRIPT_ENTRY_NAME);
     if (entry == nullptr) {
         std::fprintf(stderr, "scr_fuzz: %s exports no %s\n", pluginPath.c_str(), SCRIPT_ENTRY_NAME);
