@@ -175,6 +175,12 @@ std::string PluginFile::LoadName(int copy) const {
 
 PluginLibrary::PluginLibrary(const PluginFile& file, int copy) : PluginLibrary(file.LoadName(copy), file.path()) {}
 
+std::vector<std::unique_ptr<PluginLibrary>> LoadCopies(const PluginFile& file) {
+    std::vector<std::unique_ptr<PluginLibrary>> copies;
+    for (int copy = 0; copy < file.Copies(); ++copy) copies.push_back(std::make_unique<PluginLibrary>(file, copy));
+    return copies;
+}
+
 PluginLibrary::PluginLibrary(const std::string& loadName, const std::string& path) : path_(path) {
     library_ = ::dlopen(loadName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library_ == nullptr) {

@@ -86,6 +86,10 @@ private:
     ScriptEntryFn entry_ = nullptr;
 };
 
+// Every copy of the file loaded into this process, in order: one fresh
+// instance for each. Throws LoadError.
+std::vector<std::unique_ptr<PluginLibrary>> LoadCopies(const PluginFile& file);
+
 // One loaded plug-in with fresh state, its entry point called and its
 // interface version checked.
 class Plugin {

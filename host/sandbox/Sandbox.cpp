@@ -212,9 +212,11 @@ struct ChildValues {
 // mask a and value b. Compared as the 64-bit value the kernel is given.
 scmp_arg_cmp Argument(unsigned arg, scmp_compare op, scmp_datum_t a, scmp_datum_t b = 0) { return {arg, op, a, b}; }
 
-// Adds a rule to the filter, with the child's values where the rule
-// compares with them (child may be null for the others).
-void AddAction(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
+// Adds a rule: with child null, a rule that is the same in every child
+// (the parent builds those once); with a child's values, one of its own.
+void AddRule(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
+    const bool perChild = rule.allow == Allow::ToOutputs || rule.allow == Allow::ToItself;
+    if (perChild != (child != nullptr)) return;
     const int call = seccomp_syscall_resolve_name(rule.call);
     if (call < 0) return;  // not a call of this architecture
     const std::string what = std::string("cannot build the system-call filter (") + rule.call + ")";
@@ -250,14 +252,6 @@ void AddAction(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) 
             allowIf({Argument(0, SCMP_CMP_EQ, kLastSignal)});
             break;
     }
-}
-
-// Adds the rule when it belongs where it is asked for: with child null, a
-// rule that is the same in every child (the parent builds those once);
-// with a child's values, one of the child's own.
-void AddRule(scmp_filter_ctx ctx, const Rule& rule, const ChildValues* child) {
-    const bool perChild = rule.allow == Allow::ToOutputs || rule.allow == Allow::ToItself;
-    if (perChild == (child != nullptr)) AddAction(ctx, rule, child);
 }
 
 // The rules of a filter: those of every build, and in a build with a

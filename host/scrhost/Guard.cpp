@@ -147,8 +147,8 @@ void EnterSandbox(int fd) {
     if (sandbox != nullptr) sandbox->Enter(fd);
 }
 
-Source::Source(const host::PluginFile& file, host::ChildWriter& out) : file_(file), out_(out) {
-    for (int copy = 0; copy < file.Copies(); ++copy) libraries_.push_back(std::make_unique<host::PluginLibrary>(file, copy));
+Source::Source(const host::PluginFile& file, host::ChildWriter& out)
+    : file_(file), out_(out), libraries_(host::LoadCopies(file)) {
     EnterSandbox(out.fd());
 }
 

@@ -27,6 +27,11 @@ namespace {
 // a sweep loads: its first battle's cost spread over 16.
 constexpr long kBatch = 16;
 
+// Every difficulty's battles.
+long TotalBattles(const SweepOptions& options) {
+    return static_cast<long>(options.battles) * static_cast<long>(options.difficulties.size());
+}
+
 // What a child reports of one battle.
 struct BattleRecord {
     std::int32_t magic;
@@ -97,7 +102,7 @@ BattleTally Tally(const BattleRecord& r) {
 class Book {
 public:
     Book(const SweepOptions& options, SweepSummary& summary) : options_(options), summary_(summary) {
-        total_ = static_cast<long>(options.battles) * static_cast<long>(options.difficulties.size());
+        total_ = TotalBattles(options);
         summary.total = total_;
     }
 
@@ -212,7 +217,7 @@ void Wait(std::vector<pollfd>& fds, int timeout) {
 
 // Battles one after another, battle i on copy i; the first battle's code
 // that is not 0 ends the batch.
-int PlayBatch(const std::vector<const PluginLibrary*>& copies, const Book& book, const std::vector<long>& battles, int fd) {
+int PlayBatch(const std::vector<std::unique_ptr<PluginLibrary>>& copies, const Book& book, const std::vector<long>& battles, int fd) {
     for (std::size_t i = 0; i < battles.size(); ++i) {
         const int code = PlayChild(*copies[i], book.Play(battles[i]), fd);
         if (code != 0) return code;
@@ -245,7 +250,7 @@ void TakeRecords(Batch& b, Book& book, int timeoutSeconds) {
     }
 }
 
-void PlayInBatches(const SweepOptions& options, const std::vector<const PluginLibrary*>& copies, Book& book,
+void PlayInBatches(const SweepOptions& options, const std::vector<std::unique_ptr<PluginLibrary>>& copies, Book& book,
                    ChildEvents& events) {
     const long jobs = Jobs(options);
     const long most = static_cast<long>(copies.size());
@@ -331,8 +336,7 @@ SweepSummary Sweep(const SweepOptions& options) {
     if (lastSeed < options.firstSeed) throw std::invalid_argument("the seeds run past 4294967295");
 
     // A plug-in that crashes while loading must not take this process along.
-    const long total = static_cast<long>(options.battles) * static_cast<long>(options.difficulties.size());
-    const PluginFile file(options.path, static_cast<int>(std::min<long>(kBatch, total)));
+    const PluginFile file(options.path, static_cast<int>(std::min(kBatch, TotalBattles(options))));
     const ChildStatus probe = RunIsolated(
         [&](ChildWriter& out) {
             try {
@@ -355,12 +359,7 @@ SweepSummary Sweep(const SweepOptions& options) {
 
     // Loaded here, entered in the battles' children only: a copy for each
     // battle of a batch.
-    std::vector<std::unique_ptr<PluginLibrary>> loaded;
-    std::vector<const PluginLibrary*> copies;
-    for (int i = 0; i < file.Copies(); ++i) {
-        loaded.push_back(std::make_unique<PluginLibrary>(file, i));
-        copies.push_back(loaded.back().get());
-    }
+    const std::vector<std::unique_ptr<PluginLibrary>> copies = LoadCopies(file);
     SweepSummary summary;
     summary.plugin = std::filesystem::path(options.path).filename().string();
     summary.playerTeam = options.play.playerTeam;

@@ -176,8 +176,7 @@ MenuUse Simulation::Use(MenuEntry& entry) {
 }
 
 bool Simulation::PlayerMenus() {
-    using Entry = MenuChoice;
-    std::vector<Entry>& entries = menuChoices_;
+    std::vector<MenuChoice>& entries = menuChoices_;
     entries.clear();
     for (SimUnit& u : units_) {
         if (u.destroyed || left_[static_cast<std::size_t>(Team(u))]) continue;
@@ -190,8 +189,8 @@ bool Simulation::PlayerMenus() {
     // is aimed at the strongest enemy that offers it (a device entry acts on
     // the unit it is offered on).
     if (ship != nullptr && now_ >= nextDevice_ && ship->damage >= deviceAt_ && HostilesNear(*ship, kWeaponRange) >= 1) {
-        const Entry* aim = nullptr;
-        for (const Entry& e : entries) {
+        const MenuChoice* aim = nullptr;
+        for (const MenuChoice& e : entries) {
             if (e.use != MenuUse::Device || !Active(*e.unit) || !Hostile(options_.playerTeam, *e.unit)) continue;
             const auto worth = [](const SimUnit& u) { return u.stats.power * u.stats.toughness; };
             if (aim == nullptr || worth(*e.unit) > worth(*aim->unit)) aim = &e;
@@ -215,12 +214,12 @@ bool Simulation::PlayerMenus() {
     }
     if (now_ < nextMenu_) return ended_;
     nextMenu_ = now_ + Draw(20, 60);
-    std::vector<const Entry*> choices;
-    for (const Entry& e : entries) {
+    std::vector<const MenuChoice*> choices;
+    for (const MenuChoice& e : entries) {
         if (e.use == MenuUse::Talk || e.use == MenuUse::Visit) choices.push_back(&e);
     }
     if (choices.empty()) return ended_;
-    const Entry& e = *choices[static_cast<std::size_t>(Draw(0, static_cast<int>(choices.size()) - 1))];
+    const MenuChoice& e = *choices[static_cast<std::size_t>(Draw(0, static_cast<int>(choices.size()) - 1))];
     if (e.use == MenuUse::Visit && !inReach(*e.unit)) {
         visitUnit_ = e.unit->handle;
         visitSlot_ = e.slot;

@@ -120,9 +120,10 @@ public:
     using iterator = Iterator<SimUnit, std::vector<SimUnit*>::const_iterator>;
     using const_iterator = Iterator<const SimUnit, std::vector<SimUnit*>::const_iterator>;
 
-    void push_back(SimUnit&& u) {
+    SimUnit& push_back(SimUnit&& u) {
         store_.push_back(std::move(u));
         index_.push_back(&store_.back());
+        return store_.back();
     }
     std::size_t size() const { return index_.size(); }
     SimUnit& operator[](std::size_t i) { return *index_[i]; }
@@ -137,30 +138,30 @@ private:
     std::vector<SimUnit*> index_;
 };
 
-// Where each unit is in the UnitList, by its handle. The Battle hands
-// handles out counting up, so they are kept in a vector from the lowest
-// handle on (a lower one moves the start), with -1 where no unit is.
+// The units by handle. The Battle hands handles out counting up, so they
+// are kept in a vector from the lowest handle on (a lower one moves the
+// start), null where no unit is; units stay where they are once added.
 class HandleIndex {
 public:
-    void Add(HostHandle handle, std::size_t index) {
+    void Add(HostHandle handle, SimUnit* unit) {
         if (at_.empty()) first_ = handle;
         if (handle < first_) {
-            at_.insert(at_.begin(), static_cast<std::size_t>(first_ - handle), -1);
+            at_.insert(at_.begin(), static_cast<std::size_t>(first_ - handle), nullptr);
             first_ = handle;
         }
         const auto slot = static_cast<std::size_t>(handle - first_);
-        if (slot >= at_.size()) at_.resize(slot + 1, -1);
-        at_[slot] = static_cast<long>(index);
+        if (slot >= at_.size()) at_.resize(slot + 1, nullptr);
+        at_[slot] = unit;
     }
-    // The unit's index, or -1.
-    long Get(HostHandle handle) const {
-        if (at_.empty() || handle < first_ || static_cast<std::size_t>(handle - first_) >= at_.size()) return -1;
+    // The unit, or null.
+    SimUnit* Get(HostHandle handle) const {
+        if (handle < first_ || static_cast<std::size_t>(handle - first_) >= at_.size()) return nullptr;
         return at_[static_cast<std::size_t>(handle - first_)];
     }
 
 private:
     HostHandle first_ = 0;
-    std::vector<long> at_;
+    std::vector<SimUnit*> at_;
 };
 
 // Turns every string inside a fact into UTF-8 (JsonText).

@@ -6,12 +6,9 @@
 namespace host::world {
 
 SimUnit* Simulation::Find(HostHandle handle) {
-    long at = byHandle_.Get(handle);
-    if (at < 0) {
-        SyncUnits();
-        at = byHandle_.Get(handle);
-    }
-    return at >= 0 ? &units_[static_cast<std::size_t>(at)] : nullptr;
+    if (SimUnit* u = byHandle_.Get(handle)) return u;
+    SyncUnits();
+    return byHandle_.Get(handle);
 }
 
 SimUnit* Simulation::FindByLabel(int team, int index) {
@@ -51,8 +48,8 @@ void Simulation::SyncUnits() {
         u.y = static_cast<float>(r.placedRow);
         // A team that retreated comes back with a unit created for it later.
         if (const auto t = static_cast<std::size_t>(Team(u)); retreated_[t]) left_[t] = retreated_[t] = false;
-        byHandle_.Add(u.handle, units_.size());
-        units_.push_back(std::move(u));
+        SimUnit& added = units_.push_back(std::move(u));
+        byHandle_.Add(added.handle, &added);
         ++syncCursor_;
     }
 }
