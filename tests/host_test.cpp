@@ -400,6 +400,45 @@ TEST(SeedSequence, GivesStdSeedSeqsWords) {
     }
 }
 
+// The battles' engines are host::MersenneTwister instead of std::mt19937:
+// the same numbers from the same seeds, through the distributions the
+// battles draw with, across several refills of the state; and a sequence
+// that gives only zeros is mended the same way.
+TEST(MersenneTwister, GivesStdMt19937sNumbers) {
+    struct Zeros {
+        using result_type = std::uint32_t;
+        void generate(std::uint32_t* begin, std::uint32_t* end) { std::fill(begin, end, 0u); }
+    };
+    const auto same = [](std::mt19937& a, host::MersenneTwister& b, const std::string& what) {
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(a(), b()) << what << ", draw " << i;
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_EQ(std::uniform_int_distribution<int>(-3, 40 + i)(a), std::uniform_int_distribution<int>(-3, 40 + i)(b)) << what;
+            ASSERT_EQ((std::generate_canonical<double, 32>(a)), (std::generate_canonical<double, 32>(b))) << what;
+        }
+    };
+    {
+        std::mt19937 a;
+        host::MersenneTwister b;
+        same(a, b, "default seed");
+    }
+    for (const std::uint32_t seed : {0u, 1u, 4000000000u}) {
+        std::mt19937 a(seed);
+        host::MersenneTwister b(seed);
+        same(a, b, "seed " + std::to_string(seed));
+        std::seed_seq reference{seed, 0xf167u};
+        host::SeedSequence sequence{seed, 0xf167u};
+        a.seed(reference);
+        b.seed(sequence);
+        same(a, b, "sequence " + std::to_string(seed));
+    }
+    Zeros zeros;
+    std::mt19937 a;
+    host::MersenneTwister b;
+    a.seed(zeros);
+    b.seed(zeros);
+    same(a, b, "zeros");
+}
+
 // A load error names the file and is a runtime_error.
 void ExpectLoadError(const std::string& path, const std::string& part) {
     try {

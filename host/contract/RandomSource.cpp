@@ -50,6 +50,40 @@ void SeedSequence::generate(std::uint32_t* begin, std::uint32_t* end) const {
     }
 }
 
+void MersenneTwister::seed(std::uint32_t value) {
+    state_[0] = value;
+    for (std::size_t i = 1; i < kWords; ++i) {
+        state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+    }
+    next_ = kWords;
+}
+
+// A state of zeros, but for the lowest 31 bits of the first word (which the
+// engine never reads), would give zeros for ever: it is given a top bit.
+void MersenneTwister::Seeded() {
+    const bool zero = (state_[0] & 0x80000000u) == 0 &&
+                      std::all_of(state_ + 1, state_ + kWords, [](std::uint32_t w) { return w == 0; });
+    if (zero) state_[0] = 0x80000000u;
+    next_ = kWords;
+}
+
+// The next 624 words. Each word mixes the top bit of itself with the
+// lower bits of the word after it, and the word 397 places on; the loops
+// are split where that word wraps, so each is a plain run the compiler
+// vectorises.
+void MersenneTwister::Refill() {
+    constexpr std::size_t kShift = 397, kSplit = kWords - kShift;
+    const auto twist = [](std::uint32_t here, std::uint32_t after) {
+        const std::uint32_t y = (here & 0x80000000u) | (after & 0x7fffffffu);
+        return (y >> 1) ^ ((after & 1u) != 0 ? 0x9908b0dfu : 0u);
+    };
+    std::uint32_t* x = state_;
+    for (std::size_t i = 0; i < kSplit; ++i) x[i] = x[i + kShift] ^ twist(x[i], x[i + 1]);
+    for (std::size_t i = kSplit; i < kWords - 1; ++i) x[i] = x[i - kSplit] ^ twist(x[i], x[i + 1]);
+    x[kWords - 1] = x[kShift - 1] ^ twist(x[kWords - 1], x[0]);
+    next_ = 0;
+}
+
 void RandomSource::Queue(const std::vector<int>& values) {
     queue_.insert(queue_.end(), values.begin(), values.end());
 }

@@ -28,6 +28,45 @@ private:
     std::vector<std::uint32_t> values_;
 };
 
+// std::mt19937's numbers, word for word, from the same seeds. The
+// library's engine keeps its state in 64-bit words and refills it one word
+// at a time; this one keeps 32-bit words, which the compiler refills
+// several at a time: a draw costs about a quarter. A battle draws
+// thousands.
+class MersenneTwister {
+public:
+    using result_type = std::uint32_t;
+    static constexpr std::size_t kWords = 624;
+
+    explicit MersenneTwister(std::uint32_t seed = 5489u) { this->seed(seed); }
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xffffffffu; }
+
+    void seed(std::uint32_t value);
+    // As std::mt19937::seed(sequence): the state from its generated words.
+    template <class Sequence>
+    void seed(Sequence& sequence) {
+        sequence.generate(state_, state_ + kWords);
+        Seeded();
+    }
+
+    result_type operator()() {
+        if (next_ >= kWords) Refill();
+        std::uint32_t y = state_[next_++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        return y ^ (y >> 18);
+    }
+
+private:
+    void Seeded();
+    void Refill();
+
+    std::uint32_t state_[kWords];
+    std::size_t next_ = kWords;
+};
+
 // One call of the random callback.
 struct Draw {
     int low = 0;
@@ -50,7 +89,7 @@ public:
 
 private:
     std::deque<int> queue_;
-    std::mt19937 rng_{1};
+    MersenneTwister rng_{1};
     std::vector<Draw> draws_;
 };
 

@@ -84,7 +84,7 @@ constexpr CatalogueEntry kCatalogue[] = {
 
 std::span<const CatalogueEntry> GroupCatalogue() { return kCatalogue; }
 
-const CatalogueEntry& PickGroupClass(int budget, std::mt19937& rng) {
+const CatalogueEntry& PickGroupClass(int budget, MersenneTwister& rng) {
     int within = 0;
     for (const CatalogueEntry& e : kCatalogue) within += e.points <= budget ? 1 : 0;
     if (within == 0) return kCatalogue[0];

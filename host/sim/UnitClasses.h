@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "RandomSource.h"
+
 namespace host {
 
 
@@ -39,6 +41,6 @@ struct CatalogueEntry {
 std::span<const CatalogueEntry> GroupCatalogue();
 // A class whose points are within the budget, drawn from rng; the cheapest
 // when none is.
-const CatalogueEntry& PickGroupClass(int budget, std::mt19937& rng);
+const CatalogueEntry& PickGroupClass(int budget, MersenneTwister& rng);
 
 }  // namespace host

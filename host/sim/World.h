@@ -268,8 +268,8 @@ private:
     Battle battle_;
     const PlayOptions& options_;
     const FactSink& sink_;
-    std::mt19937 world_;                     // creations' classes, answers, the player's first schedule
-    std::mt19937 fight_;                     // fire, fates and the simulated player's choices
+    MersenneTwister world_;                    // creations' classes, answers, the player's first schedule
+    MersenneTwister fight_;                    // fire, fates and the simulated player's choices
 
     // The simulated player's plan for this battle (DrawPlan).
     bool boards_ = false;                    // boards crippled ships instead of finishing them
