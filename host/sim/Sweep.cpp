@@ -186,6 +186,30 @@ long Jobs(const SweepOptions& options) {
     return std::max(cores, 1L);
 }
 
+// A sweep is a batch job: nothing waits on a battle's record the moment it
+// is written. While it runs, this process (and the children it forks,
+// which inherit it) is scheduled as one: the kernel lets a child play on
+// when a record wakes this process, which reads the records a few at a
+// time instead of taking the core from the child at every battle. Only a
+// process scheduled as usual is changed, and it is changed back at the end.
+// Time limits run late by at most a scheduling slice (milliseconds).
+class AsBatchJob {
+public:
+    AsBatchJob() {
+        const sched_param none{};
+        changed_ = ::sched_getscheduler(0) == SCHED_OTHER && ::sched_setscheduler(0, SCHED_BATCH, &none) == 0;
+    }
+    ~AsBatchJob() {
+        const sched_param none{};
+        if (changed_) ::sched_setscheduler(0, SCHED_OTHER, &none);
+    }
+    AsBatchJob(const AsBatchJob&) = delete;
+    AsBatchJob& operator=(const AsBatchJob&) = delete;
+
+private:
+    bool changed_ = false;
+};
+
 // Ends a child of this process, reaps it and closes its pipe.
 void EndChild(pid_t pid, int fd) {
     ::kill(pid, SIGKILL);
@@ -372,6 +396,7 @@ SweepSummary Sweep(const SweepOptions& options) {
     }
     Book book(options, summary);
     ChildEvents events;  // before the first fork: no end of a child goes unnoticed
+    const AsBatchJob batchJob;
     PlayInBatches(options, copies, book, events);
     summary.interrupted = book.Interrupted() && !book.AllDone();
     return summary;
