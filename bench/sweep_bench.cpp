@@ -5,10 +5,13 @@
 // is what host::Sweep pays for one battle, one child at a time: its share
 // of the child (which plays a batch of battles, each on its own pristine
 // copy of the plug-in), the plug-in entered, a whole simulated battle of
-// Dorran1 at difficulty 1, its record read and counted. Both run in turns
-// on the same core, several rounds, and each keeps its best round, so that
-// other work on the machine weighs as little as it can. Battles are timed
-// as scrhost sweeps (the child in the sandbox) and without the sandbox.
+// Dorran1 at difficulty 1, its record read and counted, in a sweep's
+// steady state (a sweep's start, paid once however many battles follow,
+// is left out; the whole sweep's time per battle is shown beside it).
+// Both run in turns on the same core, several rounds, and each keeps its
+// best round, so that other work on the machine weighs as little as it
+// can. Battles are timed as scrhost sweeps (the child in the sandbox) and
+// without the sandbox.
 //
 // Last, the part of a battle that no battle model can save: the same
 // battles, as scrhost sweeps them, ended by the host at their first
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,12 +45,14 @@ namespace {
 struct Best {
     double wall = std::numeric_limits<double>::infinity();  // microseconds per battle (or child)
     double cpu = std::numeric_limits<double>::infinity();   // of that, the children's CPU time
+    double whole = std::numeric_limits<double>::infinity(); // a sweep's, its start included: its wall time per battle
 
-    void Keep(double w, double c) {
+    void Keep(double w, double c, double all = std::numeric_limits<double>::infinity()) {
         if (w < wall) {
             wall = w;
             cpu = c;
         }
+        whole = std::min(whole, all);
     }
 };
 
@@ -133,25 +139,44 @@ host::SweepOptions Battles(const std::string& plugin, int battles, const host::S
     return options;
 }
 
-// One sweep of `battles` battles, one child at a time.
-void Sweep(const host::SweepOptions& options, Best& best) {
+// One sweep of `battles` battles, one child at a time, in its steady
+// state: timed from when its first tenth is done (its start, the plug-in
+// checked and its copies loaded, is paid once a sweep) to its end. The
+// children's CPU time is what the children reaped in that time used: a
+// batch under way at the mark counts with the battles after it, a share of
+// a percent or so. The whole sweep's time per battle is kept too.
+void Sweep(host::SweepOptions options, Best& best) {
     const double cpu = ChildrenCpuUs();
     const double start = NowUs();
+    const long markAt = std::max(1, options.battles / 10);
+    long markDone = -1;
+    double markWall = 0, markCpu = 0;
+    options.progress = [&](long done, long) {
+        if (markDone >= 0 || done < markAt) return;
+        markDone = done;
+        markWall = NowUs();
+        markCpu = ChildrenCpuUs();
+    };
     const host::SweepSummary summary = host::Sweep(options);
-    const double wall = NowUs() - start;
+    const double end = NowUs();
     if (summary.Crashes() != 0) {
         std::fprintf(stderr, "sweep_bench: %ld battles crashed\n", summary.Crashes());
         std::exit(1);
     }
     const double n = static_cast<double>(options.battles);
-    best.Keep(wall / n, (ChildrenCpuUs() - cpu) / n);
+    if (markDone < 0 || markDone >= options.battles) {
+        best.Keep((end - start) / n, (ChildrenCpuUs() - cpu) / n, (end - start) / n);
+        return;
+    }
+    const double after = static_cast<double>(options.battles - markDone);
+    best.Keep((end - markWall) / after, (ChildrenCpuUs() - markCpu) / after, (end - start) / n);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int rounds = 5;
-    int battles = 1000;
+    int battles = 2000;
     int memory = 100000;
     std::string plugin = std::string(SCR_DIR) + "/Dorran1.scr";
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -189,9 +214,11 @@ int main(int argc, char** argv) {
     }
 
     std::printf("On core %d, %d rounds of %d, the best round of each:\n\n", cpu, rounds, battles);
-    std::printf("%-52s %10s %14s %9s\n", "", "wall us", "child CPU us", "x floor");
+    std::printf("%-52s %10s %14s %9s %14s\n", "", "wall us", "child CPU us", "x floor", "whole sweep us");
     const auto row = [&](const char* what, const Best& b) {
-        std::printf("%-52s %10.1f %14.1f %9.2f\n", what, b.wall, b.cpu, b.wall / floor.wall);
+        std::printf("%-52s %10.1f %14.1f %9.2f", what, b.wall, b.cpu, b.wall / floor.wall);
+        if (std::isfinite(b.whole)) std::printf(" %14.1f", b.whole);
+        std::printf("\n");
     };
     row("floor (fork_floor: fork, _exit, reap)", floor);
     row("empty child of the sweeping process", floorHere);
