@@ -402,8 +402,9 @@ TEST(SeedSequence, GivesStdSeedSeqsWords) {
 
 // The battles' engines are host::MersenneTwister instead of std::mt19937:
 // the same numbers from the same seeds, through the distributions the
-// battles draw with, across several refills of the state; and a sequence
-// that gives only zeros is mended the same way.
+// battles draw with (Canonical for std::generate_canonical), across
+// several refills of the state; and a sequence that gives only zeros is
+// mended the same way.
 TEST(MersenneTwister, GivesStdMt19937sNumbers) {
     struct Zeros {
         using result_type = std::uint32_t;
@@ -414,6 +415,7 @@ TEST(MersenneTwister, GivesStdMt19937sNumbers) {
         for (int i = 0; i < 2000; ++i) {
             ASSERT_EQ(std::uniform_int_distribution<int>(-3, 40 + i)(a), std::uniform_int_distribution<int>(-3, 40 + i)(b)) << what;
             ASSERT_EQ((std::generate_canonical<double, 32>(a)), (std::generate_canonical<double, 32>(b))) << what;
+            ASSERT_EQ((std::generate_canonical<double, 32>(a)), host::Canonical(b)) << what;
         }
     };
     {

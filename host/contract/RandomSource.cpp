@@ -90,12 +90,16 @@ void RandomSource::Queue(const std::vector<int>& values) {
 
 int RandomSource::Next(int low, int high) {
     Draw d{low, high, low, false};
-    if (!queue_.empty()) {
-        d.answer = queue_.front();
-        queue_.pop_front();
+    if (answered_ < queue_.size()) {
+        d.answer = queue_[answered_++];
         d.queued = true;
+        if (answered_ == queue_.size()) {
+            queue_.clear();
+            answered_ = 0;
+        }
     } else if (low <= high) {
-        d.answer = std::uniform_int_distribution<int>(low, high)(rng_);
+        if (!rng_) rng_.emplace(seed_);
+        d.answer = std::uniform_int_distribution<int>(low, high)(*rng_);
     }
     draws_.push_back(d);
     return d.answer;

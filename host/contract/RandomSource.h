@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -67,6 +67,11 @@ private:
     std::size_t next_ = kWords;
 };
 
+// std::generate_canonical<double, 32>(engine): for an engine of 32-bit
+// words, one word over 2^32, which a double holds exactly. The library's
+// works it out in long double, a dozen times the cost.
+inline double Canonical(MersenneTwister& engine) { return static_cast<double>(engine()) * 0x1p-32; }
+
 // One call of the random callback.
 struct Draw {
     int low = 0;
@@ -78,18 +83,24 @@ struct Draw {
 // The host's random numbers: queued values are answered first, as given
 // (not clamped to the range); then a std::mt19937 (seed 1 unless Seed)
 // draws uniformly from low..high inclusive, or answers low when
-// low > high. Every draw is recorded.
+// low > high. Every draw is recorded. The engine is seeded at the first
+// draw it makes: many battles make none.
 class RandomSource {
 public:
     void Queue(const std::vector<int>& values);
-    void Seed(std::uint32_t seed) { rng_.seed(seed); }
+    void Seed(std::uint32_t seed) {
+        seed_ = seed;
+        rng_.reset();
+    }
     int Next(int low, int high);
-    std::size_t QueuedCount() const { return queue_.size(); }
+    std::size_t QueuedCount() const { return queue_.size() - answered_; }
     const std::vector<Draw>& Draws() const { return draws_; }
 
 private:
-    std::deque<int> queue_;
-    MersenneTwister rng_{1};
+    std::vector<int> queue_;
+    std::size_t answered_ = 0;  // queue_'s values answered so far
+    std::uint32_t seed_ = 1;
+    std::optional<MersenneTwister> rng_;
     std::vector<Draw> draws_;
 };
 

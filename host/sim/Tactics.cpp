@@ -4,6 +4,8 @@
 // orbits. Every draw comes from the fight's own generator, seeded from the
 // battle's seed (see docs/battle-model.md for the rules and numbers).
 #include <cctype>
+#include <optional>
+#include <string_view>
 
 #include "World.h"
 
@@ -44,10 +46,19 @@ constexpr float kPlayerEdge = 4.0f;
 // The host's ships like to fire at the ship the player commands.
 constexpr double kFocusOnPlayer = 2.0;
 
+char LowerChar(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
 std::string Lower(const std::string& text) {
     std::string s = text;
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) c = LowerChar(c);
     return s;
+}
+
+// Whether `text`, in lower case, holds `word` (in lower case): a
+// briefing is long, and is searched without a lowered copy.
+bool HoldsLowered(const std::string& text, std::string_view word) {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [](char a, char b) { return LowerChar(a) == b; }) != text.end();
 }
 
 // What the simulated player makes of a menu entry, by its text.
@@ -74,7 +85,7 @@ float Around(double uniform, float spread) { return 1.0f + spread * static_cast<
 // often when the briefing asks for a capture), when it would retreat, and
 // how hurt its ship must be before it uses a device.
 void Simulation::DrawPlan() {
-    const bool captureAsked = Lower(battle_.Briefing()).find("captur") != std::string::npos;
+    const bool captureAsked = HoldsLowered(battle_.Briefing(), "captur");
     boards_ = Chance(captureAsked ? 0.6 : 0.15);
     retreatBelow_ = Chance(0.4) ? 0.0f : 0.2f + 0.4f * static_cast<float>(Uniform());
     // Boarding takes time: a player who boards holds its device longer.
@@ -176,12 +187,20 @@ MenuUse Simulation::Use(MenuEntry& entry) {
 }
 
 bool Simulation::PlayerMenus() {
+    // The entries on offer, gathered when the player looks at them (most
+    // seconds it does not): nothing the player does before that changes
+    // which units are there.
     std::vector<MenuChoice>& entries = menuChoices_;
-    entries.clear();
-    for (SimUnit& u : units_) {
-        if (u.destroyed || left_[static_cast<std::size_t>(Team(u))]) continue;
-        for (auto& [slot, entry] : u.menu) entries.push_back({&u, slot, Use(entry)});
-    }
+    bool gathered = false;
+    const auto gather = [&]() {
+        if (gathered) return;
+        gathered = true;
+        entries.clear();
+        for (SimUnit& u : units_) {
+            if (u.destroyed || left_[static_cast<std::size_t>(Team(u))]) continue;
+            for (auto& [slot, entry] : u.menu) entries.push_back({&u, slot, Use(entry)});
+        }
+    };
     SimUnit* ship = Commanded();
     const auto inReach = [&](const SimUnit& u) { return ship != nullptr && Distance(*ship, u) <= kVisitRange; };
 
@@ -189,6 +208,7 @@ bool Simulation::PlayerMenus() {
     // is aimed at the strongest enemy that offers it (a device entry acts on
     // the unit it is offered on).
     if (ship != nullptr && now_ >= nextDevice_ && ship->damage >= deviceAt_ && HostilesNear(*ship, kWeaponRange) >= 1) {
+        gather();
         const MenuChoice* aim = nullptr;
         for (const MenuChoice& e : entries) {
             if (e.use != MenuUse::Device || !Active(*e.unit) || !Hostile(options_.playerTeam, *e.unit)) continue;
@@ -214,6 +234,7 @@ bool Simulation::PlayerMenus() {
     }
     if (now_ < nextMenu_) return ended_;
     nextMenu_ = now_ + Draw(20, 60);
+    gather();
     std::vector<const MenuChoice*> choices;
     for (const MenuChoice& e : entries) {
         if (e.use == MenuUse::Talk || e.use == MenuUse::Visit) choices.push_back(&e);
@@ -234,12 +255,13 @@ bool Simulation::PlayerMenus() {
 bool Simulation::Retreats() {
     const int player = options_.playerTeam;
     const float mine = Strength(player);
+    std::optional<TeamsPresent> seen;  // the teams as the player saw them, when nothing has changed them since
     if (retreatBelow_ > 0.0f && !left_[static_cast<std::size_t>(std::clamp(player, 0, kTeams - 1))]) {
         SimUnit* ship = Commanded();
         float theirs = 0;
         // A team without units adds nothing (and draws nothing): only the
         // teams that have units are summed.
-        const TeamsPresent present = Present();
+        const TeamsPresent& present = seen.emplace(Present());
         for (int t = 0; t < kTeams; ++t) {
             const bool hostile = relation_[static_cast<std::size_t>(std::clamp(player, 0, kTeams - 1))][static_cast<std::size_t>(t)] == 6;
             if (t != player && hostile && !left_[static_cast<std::size_t>(t)] && present.units[static_cast<std::size_t>(t)]) {
@@ -262,7 +284,7 @@ bool Simulation::Retreats() {
     }
     // The teams' active units, looked at once for every team; again after
     // a team has left, since the plug-in may have changed any of them.
-    TeamsPresent present = Present();
+    TeamsPresent present = seen ? *seen : Present();
     for (int t = 0; t < kTeams; ++t) {
         const auto team = static_cast<std::size_t>(t);
         if (t == player || left_[team]) continue;

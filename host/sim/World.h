@@ -262,7 +262,7 @@ private:
     TeamsPresent Present() const;
     bool Wants(const SimUnit& u, const SimUnit& target) const;  // the player boards target rather than fire on it
     int Draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(fight_); }
-    double Uniform() { return std::generate_canonical<double, 32>(fight_); }
+    double Uniform() { return Canonical(fight_); }
     bool Chance(double p) { return Uniform() < p; }
 
     Battle battle_;
