@@ -1,7 +1,6 @@
 #include "Plugin.h"
 
 #include <dlfcn.h>
-#include <link.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -154,44 +153,6 @@ private:
     std::string name_;
 };
 
-// The pages of the loaded library named `name` at load bias `base`: each
-// loaded segment's, writable where the segment is, less the part the
-// loader makes read-only once it has relocated it.
-struct PagesOf {
-    const char* name;
-    std::uintptr_t base;
-    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> readOnly, writable;
-};
-
-int CollectPages(dl_phdr_info* info, std::size_t, void* data) {
-    PagesOf& of = *static_cast<PagesOf*>(data);
-    if (info->dlpi_addr != of.base || info->dlpi_name == nullptr || std::strcmp(info->dlpi_name, of.name) != 0) return 0;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto down = [page](std::uintptr_t a) { return a & ~(page - 1); };
-    const auto up = [&](std::uintptr_t a) { return down(a + page - 1); };
-    std::uintptr_t relroFrom = 0, relroTo = 0;
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const auto& ph = info->dlpi_phdr[i];
-        if (ph.p_type != PT_GNU_RELRO) continue;
-        relroFrom = down(of.base + ph.p_vaddr);
-        relroTo = down(of.base + ph.p_vaddr + ph.p_memsz);
-    }
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const auto& ph = info->dlpi_phdr[i];
-        if (ph.p_type != PT_LOAD || ph.p_memsz == 0) continue;
-        const std::uintptr_t from = down(of.base + ph.p_vaddr), to = up(of.base + ph.p_vaddr + ph.p_memsz);
-        if ((ph.p_flags & PF_W) == 0) {
-            of.readOnly.emplace_back(from, to);
-            continue;
-        }
-        const std::uintptr_t lo = std::clamp(relroFrom, from, to), hi = std::clamp(relroTo, lo, to);
-        if (from < lo) of.writable.emplace_back(from, lo);
-        if (lo < hi) of.readOnly.emplace_back(lo, hi);
-        if (hi < to) of.writable.emplace_back(hi, to);
-    }
-    return 1;
-}
-
 }  // namespace
 
 PluginFile::PluginFile(const std::string& path, int copies) : path_(path) {
@@ -236,21 +197,6 @@ PluginLibrary::PluginLibrary(const std::string& loadName, const std::string& pat
         ::dlclose(library_);
         throw LoadError("plug-in '" + path + "' does not export " + SCRIPT_ENTRY_NAME);
     }
-    link_map* map = nullptr;
-    if (::dlinfo(library_, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr) {
-        PagesOf of{map->l_name, static_cast<std::uintptr_t>(map->l_addr), {}, {}};
-        ::dl_iterate_phdr(CollectPages, &of);
-        for (const auto& [from, to] : of.readOnly) pages_.push_back({from, to, false});
-        for (const auto& [from, to] : of.writable) pages_.push_back({from, to, true});
-    }
-}
-
-void PluginLibrary::MapInAhead() const {
-#if defined(MADV_POPULATE_READ) && defined(MADV_POPULATE_WRITE)
-    for (const Pages& p : pages_) {
-        ::madvise(reinterpret_cast<void*>(p.from), p.to - p.from, p.writable ? MADV_POPULATE_WRITE : MADV_POPULATE_READ);
-    }
-#endif
 }
 
 PluginLibrary::~PluginLibrary() { ::dlclose(library_); }

@@ -4,7 +4,6 @@
 // of the tests) has a short-lived named copy.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -78,30 +77,13 @@ public:
     const std::string& path() const { return path_; }  // the user's file
     ScriptEntryFn entry() const { return entry_; }
 
-    // Maps in every page of the library now, in a few calls, where its use
-    // would take a page fault for each: its code and constants read, its
-    // data copied for this process as its first write would. What the pages
-    // hold does not change. For a child of the process that loaded it,
-    // before the plug-in runs there (page faults cost a sweep's battle more
-    // than its set-up does). A kernel without the calls maps nothing ahead.
-    void MapInAhead() const;
-
 private:
     friend class Plugin;
     PluginLibrary(const std::string& loadName, const std::string& path);
 
-    // A page-aligned range of the library's memory, and whether the
-    // library may write to it.
-    struct Pages {
-        std::uintptr_t from;
-        std::uintptr_t to;
-        bool writable;
-    };
-
     std::string path_;
     void* library_ = nullptr;
     ScriptEntryFn entry_ = nullptr;
-    std::vector<Pages> pages_;
 };
 
 // Every copy of the file loaded into this process, in order: one fresh

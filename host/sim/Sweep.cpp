@@ -288,8 +288,6 @@ void PlayInBatches(const SweepOptions& options, const std::vector<std::unique_pt
         std::vector<long> battles;
         while (static_cast<long>(battles.size()) < size && !book.AllHandedOut()) battles.push_back(book.HandOut());
         const SpawnedChild child = SpawnChild([&](int fd) {
-            // The batch's copies mapped in at once, before the sandbox.
-            for (std::size_t i = 0; i < battles.size(); ++i) copies[i]->MapInAhead();
             if (options.enterChild) options.enterChild(fd);
             return PlayBatch(copies, book, battles, fd);
         });
