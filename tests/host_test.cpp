@@ -101,6 +101,18 @@ TEST(MapGrid, FindCellInTheFirstMap) {
     }
 }
 
+// The index a battle places units by answers as FindCell, for every
+// character, in every map of the fixture and in one not found.
+TEST(MapGrid, CellIndexAnswersAsFindCell) {
+    for (const char* name : {"First Map", "Second", "Third Map"}) {
+        const host::Grid g = host::FindGrid(kMaps, name);
+        const host::CellIndex index(g);
+        for (int c = -128; c < 128; ++c) {
+            EXPECT_EQ(index.Find(static_cast<char>(c)), host::FindCell(g, static_cast<char>(c))) << name << ", character " << c;
+        }
+    }
+}
+
 TEST(MapGrid, RowWithoutClosingBarRunsToTheEnd) {
     const std::vector<std::string> lines = {"// M", " |..G", " |.....H|x"};
     const host::Grid g = host::FindGrid(lines, "M");

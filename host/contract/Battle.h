@@ -246,6 +246,7 @@ private:
     RequestHook requestHook_;
     CreationHook creationHook_;
     std::optional<Grid> grid_;     // the map named gridName_, read at the first placement
+    CellIndex cells_;              // ... its cells by character
     std::string gridName_;
     std::size_t placedUpTo_ = 0;   // units_ before this index are all settled
     int createCalls_ = 0;

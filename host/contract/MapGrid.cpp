@@ -88,6 +88,16 @@ std::optional<std::pair<int, int>> FindCell(const Grid& grid, char c) {
     return std::nullopt;
 }
 
+CellIndex::CellIndex(const Grid& grid) {
+    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+        const std::string& row = grid.rows[r];
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            auto& cell = cells_[static_cast<unsigned char>(row[col])];
+            if (!cell) cell = std::make_pair(static_cast<int>(col) + 1, static_cast<int>(r) + 1);
+        }
+    }
+}
+
 namespace {
 
 std::optional<char> CharOf(int base, int marker) {

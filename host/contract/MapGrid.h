@@ -7,6 +7,7 @@
 // without running a battle.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,18 @@ Grid FindGrid(const std::vector<std::string>& lines, const std::string& mapName)
 // The first cell holding c, in reading order, as (column, row) counted
 // from 1; nullopt when absent or when the grid was not found.
 std::optional<std::pair<int, int>> FindCell(const Grid& grid, char c);
+
+// FindCell for every character at once, from one reading of the grid:
+// a battle looks up two markers for each unit it places.
+class CellIndex {
+public:
+    CellIndex() = default;
+    explicit CellIndex(const Grid& grid);
+    std::optional<std::pair<int, int>> Find(char c) const { return cells_[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<std::optional<std::pair<int, int>>, 256> cells_{};
+};
 
 // The character a marker stands on (70 + m) and its second cell
 // (102 + m), or nullopt when the code is not a 7-bit character (the

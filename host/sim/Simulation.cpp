@@ -15,6 +15,7 @@ Simulation::Simulation(Plugin& plugin, const PlayOptions& options, const FactSin
     SeedSequence fightSeq{options.seed, 0xf167u};
     fight_.seed(fightSeq);
     for (auto& row : relation_) row.fill(0);
+    SetSides();
 }
 
 void Simulation::SetUp() {

@@ -18,7 +18,6 @@ constexpr double kHitChance = 0.7;        // at point-blank range; less with dis
 constexpr float kDamagePerPower = 1.0f;   // percent per hit, per power, per toughness
 constexpr double kCriticalChance = 0.05;  // a hit that does three times the damage
 constexpr float kCriticalFactor = 3.0f;
-constexpr float kCrippled = 75.0f;        // damage from which a ship can be boarded or disabled
 constexpr double kDisablePerDamage = 0.01;  // a crippled ship's chance to be disabled, per percent of a second's damage
 constexpr double kCapturePerDamage = 0.007; // ... to be boarded by its attacker's team
 constexpr float kBoardRange = 2.0f;
@@ -92,14 +91,19 @@ void Simulation::DrawPlan() {
     deviceAt_ = (boards_ ? 50.0f : 20.0f) + 40.0f * static_cast<float>(Uniform());
 }
 
+void Simulation::SetSides() {
+    const int d = options_.difficulty;
+    const bool known = d >= 0 && d <= 2;
+    hostSide_ = known ? kHostSkill[d] : 1.0f;
+    playerSide_ = known ? kPlayerSkill[d] : 1.0f;
+    commandedSide_ = playerSide_ * kPlayerEdge;  // exact: the edge is a power of two
+}
+
 float Simulation::Skill(SimUnit& u) {
     float& form = form_[static_cast<std::size_t>(Team(u))];
     if (form == 0.0f) form = Around(Uniform(), kFormSpread);
     if (u.crew == 0.0f) u.crew = Around(Uniform(), kCrewSpread);
-    const int d = options_.difficulty;
-    const bool known = d >= 0 && d <= 2;
-    float side = known ? kHostSkill[d] : 1.0f;
-    if (PlayerSide(u)) side = (known ? kPlayerSkill[d] : 1.0f) * (u.handle == commanded_ ? kPlayerEdge : 1.0f);
+    const float side = !PlayerSide(u) ? hostSide_ : u.handle == commanded_ ? commandedSide_ : playerSide_;
     return side * form * u.crew;
 }
 
@@ -120,9 +124,6 @@ int Simulation::HostilesNear(const SimUnit& u, float range) const {
     return n;
 }
 
-bool Simulation::Wants(const SimUnit& u, const SimUnit& target) const {
-    return PlayerSide(u) && boards_ && target.stats.capturable && target.damage >= kCrippled;
-}
 
 // The unit the player commands, else its first active unit.
 SimUnit* Simulation::Commanded() {

@@ -28,6 +28,7 @@ namespace host::world {
 
 constexpr int kTeams = 20;
 constexpr int kRetargetEvery = 5;
+constexpr float kCrippled = 75.0f;  // damage from which a ship can be boarded or disabled
 
 // What the simulated player makes of a menu entry, by its text.
 enum class MenuUse {
@@ -207,8 +208,10 @@ private:
     // ---- events (WorldEvents.cpp)
     bool Send(int code, HostHandle unit, int team, int v1, nlohmann::json fact);
     bool Watches(const SimUnit& u, int code) const { return battle_.Watches(u.handle, code); }
+    // Asked many times a second: the four fates are or-ed, not each
+    // branched on.
     bool Active(const SimUnit& u) const {
-        return !u.destroyed && !u.disabled && !u.captured && !u.withdrawn && !left_[Team(u)];
+        return !(u.destroyed | u.disabled | u.captured | u.withdrawn) && !left_[Team(u)];
     }
     static int Team(const SimUnit& u) { return std::clamp(u.team, 0, kTeams - 1); }
     bool UnitEvent(const SimUnit& u, int team, int code, int v1, nlohmann::json fact);
@@ -251,6 +254,10 @@ private:
     }
     int HostilesNear(const SimUnit& u, float range) const;
     float Skill(SimUnit& u);
+    // The difficulty's share of a crew's skill: the host's units', the
+    // player's, and the ship the player commands (SetSides).
+    float hostSide_ = 1.0f, playerSide_ = 1.0f, commandedSide_ = 1.0f;
+    void SetSides();
     float Strength(int team);  // what the team's active units can still fire
     // Each team's units, looked at in one pass: whether it has any, any
     // active, and whether its active ones are all ships hurt enough to
@@ -260,7 +267,10 @@ private:
         bool player = false;
     };
     TeamsPresent Present() const;
-    bool Wants(const SimUnit& u, const SimUnit& target) const;  // the player boards target rather than fire on it
+    // The player boards target rather than fire on it.
+    bool Wants(const SimUnit& u, const SimUnit& target) const {
+        return PlayerSide(u) && boards_ && target.stats.capturable && target.damage >= kCrippled;
+    }
     int Draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(fight_); }
     double Uniform() { return Canonical(fight_); }
     bool Chance(double p) { return Uniform() < p; }
