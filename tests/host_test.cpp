@@ -444,6 +444,9 @@ TEST(MersenneTwister, GivesStdMt19937sNumbers) {
         a.seed(reference);
         b.seed(sequence);
         same(a, b, "sequence " + std::to_string(seed));
+        std::mt19937 c(reference);
+        host::MersenneTwister d(sequence);
+        same(c, d, "constructed from sequence " + std::to_string(seed));
     }
     Zeros zeros;
     std::mt19937 a;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     static constexpr std::size_t kWords = 624;
 
     explicit MersenneTwister(std::uint32_t seed = 5489u) { this->seed(seed); }
+    // Seeded from a sequence's words, as std::mt19937(sequence), with no
+    // default seeding first.
+    template <class Sequence, class = std::enable_if_t<!std::is_convertible_v<Sequence, result_type>>>
+    explicit MersenneTwister(Sequence&& sequence) {
+        seed(sequence);
+    }
     static constexpr result_type min() { return 0; }
     static constexpr result_type max() { return 0xffffffffu; }
 

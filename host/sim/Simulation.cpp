@@ -9,11 +9,11 @@ namespace host {
 namespace world {
 
 Simulation::Simulation(Plugin& plugin, const PlayOptions& options, const FactSink& sink)
-    : battle_(plugin), options_(options), sink_(sink) {
-    SeedSequence seq{options.seed, 0x5eedu};
-    world_.seed(seq);
-    SeedSequence fightSeq{options.seed, 0xf167u};
-    fight_.seed(fightSeq);
+    : battle_(plugin),
+      options_(options),
+      sink_(sink),
+      world_(SeedSequence{options.seed, 0x5eedu}),
+      fight_(SeedSequence{options.seed, 0xf167u}) {
     for (auto& row : relation_) row.fill(0);
     SetSides();
 }
