@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <type_traits>
 #include <random>
+#include <type_traits>
 #include <utility>
 #include <vector>
 

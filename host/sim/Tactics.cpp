@@ -124,7 +124,6 @@ int Simulation::HostilesNear(const SimUnit& u, float range) const {
     return n;
 }
 
-
 // The unit the player commands, else its first active unit.
 SimUnit* Simulation::Commanded() {
     if (SimUnit* c = commanded_ != 0 ? Find(commanded_) : nullptr; c != nullptr && Active(*c)) return c;

@@ -254,9 +254,6 @@ private:
     }
     int HostilesNear(const SimUnit& u, float range) const;
     float Skill(SimUnit& u);
-    // The difficulty's share of a crew's skill: the host's units', the
-    // player's, and the ship the player commands (SetSides).
-    float hostSide_ = 1.0f, playerSide_ = 1.0f, commandedSide_ = 1.0f;
     void SetSides();
     float Strength(int team);  // what the team's active units can still fire
     // Each team's units, looked at in one pass: whether it has any, any
@@ -286,6 +283,9 @@ private:
     float retreatBelow_ = 0;                 // leaves when its strength falls below this share of the enemy's; 0: never
     float deviceAt_ = 50;                    // the commanded ship's damage at which it uses a device
     std::array<float, kTeams> form_{};       // each team's form in this battle (0: not drawn yet)
+    // The difficulty's share of a crew's skill (SetSides): the host's
+    // units', the player's, and the ship the player commands.
+    float hostSide_ = 1.0f, playerSide_ = 1.0f, commandedSide_ = 1.0f;
     HostHandle visitUnit_ = 0;               // a unit whose menu entry the player flies to use
     int visitSlot_ = 0;
     int nextDevice_ = 0;
