@@ -130,9 +130,8 @@ bool Battle::HasUnplacedUnits() const {
 
 void Battle::PlaceUnits() {
     if (!HasUnplacedUnits()) return;
-    if (!grid_ || gridName_ != mapName_) {
-        grid_ = mapName_.empty() ? Grid{} : FindGrid(ReadMap(script()), mapName_);
-        cells_ = CellIndex(*grid_);
+    if (!cells_ || gridName_ != mapName_) {
+        cells_ = CellIndex(mapName_.empty() ? Grid{} : FindGrid(ReadMap(script()), mapName_));
         gridName_ = mapName_;
     }
     // Units created while reporting (by ConfigureUnits, say) are placed too.
@@ -141,8 +140,8 @@ void Battle::PlaceUnits() {
         if (!NeedsPlacing(u)) continue;
         if (u.marker > 0) {
             std::optional<std::pair<int, int>> cell, cell2;
-            if (const auto c = MarkerChar(u.marker)) cell = cells_.Find(*c);
-            if (const auto c = SecondMarkerChar(u.marker)) cell2 = cells_.Find(*c);
+            if (const auto c = MarkerChar(u.marker)) cell = cells_->Find(*c);
+            if (const auto c = SecondMarkerChar(u.marker)) cell2 = cells_->Find(*c);
             u.markerFound = cell.has_value();
             if (!cell) cell = std::make_pair(1, 1);
             if (!cell2) cell2 = cell;

@@ -245,8 +245,7 @@ private:
     RefusePredicate refuse_;
     RequestHook requestHook_;
     CreationHook creationHook_;
-    std::optional<Grid> grid_;     // the map named gridName_, read at the first placement
-    CellIndex cells_;              // ... its cells by character
+    std::optional<CellIndex> cells_;  // the cells of the map named gridName_, read at the first placement
     std::string gridName_;
     std::size_t placedUpTo_ = 0;   // units_ before this index are all settled
     int createCalls_ = 0;

@@ -65,7 +65,6 @@ std::optional<std::pair<int, int>> FindCell(const Grid& grid, char c);
 // a battle looks up two markers for each unit it places.
 class CellIndex {
 public:
-    CellIndex() = default;
     explicit CellIndex(const Grid& grid);
     std::optional<std::pair<int, int>> Find(char c) const { return cells_[static_cast<unsigned char>(c)]; }
 

@@ -45,31 +45,23 @@ constexpr float kPlayerEdge = 4.0f;
 // The host's ships like to fire at the ship the player commands.
 constexpr double kFocusOnPlayer = 2.0;
 
-char LowerChar(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::string Lower(const std::string& text) {
-    std::string s = text;
-    for (char& c : s) c = LowerChar(c);
-    return s;
-}
-
-// Whether `text`, in lower case, holds `word` (in lower case): a
-// briefing is long, and is searched without a lowered copy.
+// Whether `text`, in lower case, holds `word` (in lower case), searched
+// without a lowered copy (a briefing is long).
 bool HoldsLowered(const std::string& text, std::string_view word) {
-    return std::search(text.begin(), text.end(), word.begin(), word.end(),
-                       [](char a, char b) { return LowerChar(a) == b; }) != text.end();
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+               return static_cast<char>(std::tolower(static_cast<unsigned char>(a))) == b;
+           }) != text.end();
 }
 
 // What the simulated player makes of a menu entry, by its text.
 MenuUse ClassifyText(const std::string& text) {
-    const std::string s = Lower(text);
     const auto has = [&](std::initializer_list<const char*> words) {
-        return std::any_of(words.begin(), words.end(), [&](const char* w) { return s.find(w) != std::string::npos; });
+        return std::any_of(words.begin(), words.end(), [&](const char* w) { return HoldsLowered(text, w); });
     };
     if (has({"destruct"})) return MenuUse::Never;
     if (has({"exit", "leave", "retreat", "abort", "quit", "withdraw", "disengage"})) return MenuUse::WayOut;
     if (has({"scan", "beam", "salvage", "transport", "tow", "dock"})) return MenuUse::Visit;
-    if (has({"detonat", "imploder", "declog", "launch", "activate", "deploy"}) || s.find("use ") != std::string::npos) {
+    if (has({"detonat", "imploder", "declog", "launch", "activate", "deploy", "use "})) {
         return MenuUse::Device;
     }
     return MenuUse::Talk;
